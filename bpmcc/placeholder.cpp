@@ -1,0 +1,1 @@
+namespace bpmcc { int placeholder = 0; }

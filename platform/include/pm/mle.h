@@ -1,0 +1,101 @@
+// The multi-line edit control (WC_MLE).
+#pragma once
+
+#include "pm/types.h"
+
+constexpr ULONG MLS_WORDWRAP = 0x00000001;
+constexpr ULONG MLS_BORDER = 0x00000002;
+constexpr ULONG MLS_VSCROLL = 0x00000004;
+constexpr ULONG MLS_HSCROLL = 0x00000008;
+constexpr ULONG MLS_READONLY = 0x00000010;
+constexpr ULONG MLS_IGNORETAB = 0x00000020;
+constexpr ULONG MLS_DISABLEUNDO = 0x00000040;
+
+constexpr ULONG MLM_SETTEXTLIMIT = 0x01b0;
+constexpr ULONG MLM_QUERYTEXTLIMIT = 0x01b1;
+constexpr ULONG MLM_SETFORMATRECT = 0x01b2;
+constexpr ULONG MLM_QUERYFORMATRECT = 0x01b3;
+constexpr ULONG MLM_SETWRAP = 0x01b4;
+constexpr ULONG MLM_QUERYWRAP = 0x01b5;
+constexpr ULONG MLM_SETTABSTOP = 0x01b6;
+constexpr ULONG MLM_QUERYTABSTOP = 0x01b7;
+constexpr ULONG MLM_SETREADONLY = 0x01b8;
+constexpr ULONG MLM_QUERYREADONLY = 0x01b9;
+constexpr ULONG MLM_QUERYCHANGED = 0x01ba;
+constexpr ULONG MLM_SETCHANGED = 0x01bb;
+constexpr ULONG MLM_QUERYLINECOUNT = 0x01bc;
+constexpr ULONG MLM_CHARFROMLINE = 0x01bd;
+constexpr ULONG MLM_LINEFROMCHAR = 0x01be;
+constexpr ULONG MLM_QUERYLINELENGTH = 0x01bf;
+constexpr ULONG MLM_QUERYTEXTLENGTH = 0x01c0;
+constexpr ULONG MLM_FORMAT = 0x01c1;
+constexpr ULONG MLM_SETIMPORTEXPORT = 0x01c2;
+constexpr ULONG MLM_IMPORT = 0x01c3;
+constexpr ULONG MLM_EXPORT = 0x01c4;
+constexpr ULONG MLM_DELETE = 0x01c6;
+constexpr ULONG MLM_QUERYFORMATLINELENGTH = 0x01c7;
+constexpr ULONG MLM_QUERYFORMATTEXTLENGTH = 0x01c8;
+constexpr ULONG MLM_INSERT = 0x01c9;
+constexpr ULONG MLM_SETSEL = 0x01ca;
+constexpr ULONG MLM_QUERYSEL = 0x01cb;
+constexpr ULONG MLM_QUERYSELTEXT = 0x01cc;
+constexpr ULONG MLM_QUERYUNDO = 0x01cd;
+constexpr ULONG MLM_UNDO = 0x01ce;
+constexpr ULONG MLM_RESETUNDO = 0x01cf;
+constexpr ULONG MLM_QUERYFONT = 0x01d0;
+constexpr ULONG MLM_SETFONT = 0x01d1;
+constexpr ULONG MLM_SETTEXTCOLOR = 0x01d2;
+constexpr ULONG MLM_QUERYTEXTCOLOR = 0x01d3;
+constexpr ULONG MLM_SETBACKCOLOR = 0x01d4;
+constexpr ULONG MLM_QUERYBACKCOLOR = 0x01d5;
+constexpr ULONG MLM_QUERYFIRSTCHAR = 0x01d6;
+constexpr ULONG MLM_SETFIRSTCHAR = 0x01d7;
+constexpr ULONG MLM_CUT = 0x01d8;
+constexpr ULONG MLM_COPY = 0x01d9;
+constexpr ULONG MLM_PASTE = 0x01da;
+constexpr ULONG MLM_CLEAR = 0x01db;
+constexpr ULONG MLM_ENABLEREFRESH = 0x01dc;
+constexpr ULONG MLM_DISABLEREFRESH = 0x01dd;
+constexpr ULONG MLM_SEARCH = 0x01de;
+constexpr ULONG MLM_QUERYIMPORTEXPORT = 0x01df;
+
+// MLM_QUERYSEL modes.
+constexpr USHORT MLFQS_MINMAXSEL = 0;
+constexpr USHORT MLFQS_MINSEL = 1;
+constexpr USHORT MLFQS_MAXSEL = 2;
+constexpr USHORT MLFQS_ANCHORSEL = 3;
+constexpr USHORT MLFQS_CURSORSEL = 4;
+
+// MLM_SEARCH flags.
+constexpr ULONG MLFSEARCH_CASESENSITIVE = 0x00000001;
+constexpr ULONG MLFSEARCH_SELECTMATCH = 0x00000002;
+constexpr ULONG MLFSEARCH_CHANGEALL = 0x00000004;
+
+// Notification codes (WM_CONTROL, SHORT2FROMMP(mp1)).
+constexpr USHORT MLN_OVERFLOW = 0x0001;
+constexpr USHORT MLN_PIXHORZOVERFLOW = 0x0002;
+constexpr USHORT MLN_PIXVERTOVERFLOW = 0x0003;
+constexpr USHORT MLN_TEXTOVERFLOW = 0x0004;
+constexpr USHORT MLN_VSCROLL = 0x0005;
+constexpr USHORT MLN_HSCROLL = 0x0006;
+constexpr USHORT MLN_CHANGE = 0x0007;
+constexpr USHORT MLN_SETFOCUS = 0x0008;
+constexpr USHORT MLN_KILLFOCUS = 0x0009;
+constexpr USHORT MLN_MARGIN = 0x000a;
+constexpr USHORT MLN_SEARCHPAUSE = 0x000b;
+constexpr USHORT MLN_MEMERROR = 0x000c;
+constexpr USHORT MLN_UNDOOVERFLOW = 0x000d;
+constexpr USHORT MLN_CLPBDFAIL = 0x000f;
+
+// The search record. Its cb field keeps the value 28 that callers have always
+// given, though the record holds native pointers here.
+struct MLE_SEARCHDATA {
+    USHORT cb;
+    PCHAR pchFind;
+    PCHAR pchReplace;
+    SHORT cchFind;
+    SHORT cchReplace;
+    IPT iptStart;
+    IPT iptStop;
+    USHORT cchFound;
+};

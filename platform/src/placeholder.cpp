@@ -1,0 +1,2 @@
+// Keeps the library non-empty while the window manager is written.
+namespace pm { int placeholder = 0; }
