@@ -469,6 +469,20 @@ constexpr USHORT LN_ENTER = 5;
 constexpr USHORT CBN_EFCHANGE = 1;
 constexpr USHORT CBN_LBSELECT = 3;
 
+// Dialog codes (WM_QUERYDLGCODE): what kind of control answers, for the
+// dialog manager's keyboard handling.
+constexpr ULONG DLGC_ENTRYFIELD = 0x0001;
+constexpr ULONG DLGC_BUTTON = 0x0002;
+constexpr ULONG DLGC_RADIOBUTTON = 0x0004;
+constexpr ULONG DLGC_STATIC = 0x0008;
+constexpr ULONG DLGC_DEFAULT = 0x0010;
+constexpr ULONG DLGC_PUSHBUTTON = 0x0020;
+constexpr ULONG DLGC_CHECKBOX = 0x0040;
+constexpr ULONG DLGC_SCROLLBAR = 0x0080;
+constexpr ULONG DLGC_MENU = 0x0100;
+constexpr ULONG DLGC_TABONCLICK = 0x0200;
+constexpr ULONG DLGC_MLE = 0x0400;
+
 // ---------------------------------------------------------------- resources
 constexpr ULONG RT_POINTER = 1;
 constexpr ULONG RT_BITMAP = 2;

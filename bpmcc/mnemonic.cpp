@@ -1,0 +1,41 @@
+#include "mnemonic.h"
+
+namespace bpmcc {
+
+QString QtMnemonicText(const std::string& text)
+{
+    const QString source = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QString result;
+    result.reserve(source.size() + 2);
+    for (qsizetype index = 0; index < source.size(); ++index) {
+        const QChar character = source.at(index);
+        if (character == '&') {
+            result += "&&";
+        } else if (character == '~' && index + 1 < source.size() && source.at(index + 1) == '~') {
+            result += '~';  // "~~" stands for the character itself
+            ++index;
+        } else if (character == '~') {
+            result += '&';
+        } else {
+            result += character;
+        }
+    }
+    return result;
+}
+
+QChar MnemonicOf(const std::string& text)
+{
+    const QString source = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    for (qsizetype index = 0; index + 1 < source.size(); ++index) {
+        if (source.at(index) != '~')
+            continue;
+        if (source.at(index + 1) == '~') {
+            ++index;
+            continue;
+        }
+        return source.at(index + 1);
+    }
+    return QChar();
+}
+
+}  // namespace bpmcc

@@ -1,1 +1,0 @@
-namespace bpmcc { int placeholder = 0; }

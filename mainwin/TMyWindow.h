@@ -1,0 +1,24 @@
+// The main window: it frames the whole run (settings, window, help, sessions),
+// keeps the menu states and the title, and hands every command to the part
+// of the editor that carries it out.
+#pragma once
+
+#include "framework/TEditWindow.h"
+
+class TMyWindow : public TEditWindow {
+public:
+    TMyWindow();
+    ~TMyWindow();
+
+    MRESULT Dispatch(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) override;
+
+    MRESULT OnCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    MRESULT OnInitMenu(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    MRESULT OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+private:
+    static const MessageEntry<TMyWindow> messageMap[];
+};
+
+// Composes the title from fileName and sets it on frame.
+void UpdateTitle(HWND frame);

@@ -1,0 +1,120 @@
+// The standard file and font dialogs.
+//
+// The records hold native pointers in memory; their cbSize fields keep the
+// values callers have always given (328 and 168). The font record is also a
+// file format: see FontDlgToBytes and FontDlgFromBytes, which write and read
+// the 168-byte layout with 32-bit handle and pointer fields.
+#pragma once
+
+#include "pm/gpi.h"
+#include "pm/types.h"
+
+using FIXED = LONG;
+using PAPSZ = PSZ*;
+
+// File dialog.
+constexpr ULONG FDS_CENTER = 0x00000001;
+constexpr ULONG FDS_CUSTOM = 0x00000002;
+constexpr ULONG FDS_FILTERUNION = 0x00000004;
+constexpr ULONG FDS_HELPBUTTON = 0x00000008;
+constexpr ULONG FDS_APPLYBUTTON = 0x00000010;
+constexpr ULONG FDS_PRELOAD_VOLINFO = 0x00000020;
+constexpr ULONG FDS_MODELESS = 0x00000040;
+constexpr ULONG FDS_INCLUDE_EAS = 0x00000080;
+constexpr ULONG FDS_OPEN_DIALOG = 0x00000100;
+constexpr ULONG FDS_SAVEAS_DIALOG = 0x00000200;
+constexpr ULONG FDS_MULTIPLESEL = 0x00000400;
+constexpr ULONG FDS_ENABLEFILELB = 0x00000800;
+
+// Control ids of the file dialog's templates.
+constexpr USHORT DID_FILENAME_TXT = 257;
+constexpr USHORT DID_FILENAME_ED = 258;
+constexpr USHORT DID_DRIVE_TXT = 259;
+constexpr USHORT DID_DRIVE_CB = 260;
+constexpr USHORT DID_FILTER_TXT = 261;
+constexpr USHORT DID_FILTER_CB = 262;
+constexpr USHORT DID_DIRECTORY_TXT = 263;
+constexpr USHORT DID_DIRECTORY_LB = 264;
+constexpr USHORT DID_FILES_TXT = 265;
+constexpr USHORT DID_FILES_LB = 266;
+constexpr USHORT DID_HELP_PB = 267;
+constexpr USHORT DID_APPLY_PB = 268;
+constexpr USHORT DID_OK_PB = 1;
+constexpr USHORT DID_CANCEL_PB = 2;
+
+struct FILEDLG {
+    ULONG cbSize;
+    ULONG fl;
+    ULONG ulUser;
+    LONG lReturn;
+    LONG lSRC;
+    PSZ pszTitle;
+    PSZ pszOKButton;
+    PFNWP pfnDlgProc;
+    PSZ pszIType;
+    PAPSZ papszITypeList;
+    PSZ pszIDrive;
+    PAPSZ papszIDriveList;
+    HMODULE hMod;
+    CHAR szFullFile[CCHMAXPATH];
+    PAPSZ papszFQFilename;
+    ULONG ulFQFCount;
+    USHORT usDlgId;
+    SHORT x;
+    SHORT y;
+    SHORT sEAType;
+};
+
+HWND WinFileDlg(HWND hwndParent, HWND hwndOwner, FILEDLG* pfild);
+MRESULT WinDefFileDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Font dialog.
+constexpr ULONG FNTS_CENTER = 0x00000001;
+constexpr ULONG FNTS_CUSTOM = 0x00000002;
+constexpr ULONG FNTS_OWNERDRAWPREVIEW = 0x00000004;
+constexpr ULONG FNTS_HELPBUTTON = 0x00000008;
+constexpr ULONG FNTS_APPLYBUTTON = 0x00000010;
+constexpr ULONG FNTS_RESETBUTTON = 0x00000020;
+constexpr ULONG FNTS_MODELESS = 0x00000040;
+constexpr ULONG FNTS_INITFROMFATTRS = 0x00000080;
+
+struct FONTDLG {
+    ULONG cbSize;
+    HPS hpsScreen;
+    HPS hpsPrinter;
+    PSZ pszTitle;
+    PSZ pszPreview;
+    PSZ pszPtSizeList;
+    PFNWP pfnDlgProc;
+    PSZ pszFamilyname;
+    FIXED fxPointSize;
+    ULONG fl;
+    ULONG flFlags;
+    ULONG flType;
+    ULONG flTypeMask;
+    ULONG flStyle;
+    ULONG flStyleMask;
+    LONG clrFore;
+    LONG clrBack;
+    ULONG ulUser;
+    LONG lReturn;
+    LONG lSRC;
+    LONG lEmHeight;
+    LONG lXHeight;
+    LONG lExternalLeading;
+    HMODULE hMod;
+    FATTRS fAttrs;
+    SHORT sNominalPointSize;
+    USHORT usWeight;
+    USHORT usWidth;
+    SHORT x;
+    SHORT y;
+    USHORT usDlgId;
+    USHORT usFamilyBufLen;
+    USHORT usReserved;
+};
+
+constexpr std::size_t FONTDLG_FILE_SIZE = 168;
+
+HWND WinFontDlg(HWND hwndParent, HWND hwndOwner, FONTDLG* pfntd);
+MRESULT WinDefFontDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -1,0 +1,95 @@
+#include "mle_search.h"
+
+#include "mle_text.h"
+#include "mle_widget.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pm {
+
+namespace {
+using Sci = QsciScintillaBase;
+}
+
+BOOL MleSearch::run(ULONG flags, MLE_SEARCHDATA& data)
+{
+    if (!data.pchFind) {
+        qWarning("MLM_SEARCH without a search text");
+        return FALSE;
+    }
+    const std::size_t findLength =
+        data.cchFind > 0 ? static_cast<std::size_t>(data.cchFind) : std::strlen(data.pchFind);
+    find_ = ConvertLineBreaks(data.pchFind, findLength, widget_.lineEnd());
+    if (find_.isEmpty())
+        return FALSE;
+    const long start = data.iptStart == -1 ? widget_.caretPosition() : widget_.positionOfIpt(data.iptStart);
+    const long stop = data.iptStop == -1 ? widget_.documentLength() : widget_.positionOfIpt(data.iptStop);
+    widget_.SendScintilla(Sci::SCI_SETSEARCHFLAGS,
+                          (flags & MLFSEARCH_CASESENSITIVE) ? static_cast<long>(Sci::SCFIND_MATCHCASE) : 0L);
+    if (!(flags & MLFSEARCH_CHANGEALL))
+        return select(flags, start, stop, data);
+    if (!data.pchReplace && data.cchReplace > 0) {
+        qWarning("MLM_SEARCH: a replacement length without a replacement text");
+        return FALSE;
+    }
+    const std::size_t replaceLength = data.pchReplace ? static_cast<std::size_t>(std::max<SHORT>(data.cchReplace, 0)) : 0;
+    const QByteArray replacement = ConvertLineBreaks(data.pchReplace ? data.pchReplace : "", replaceLength,
+                                                     widget_.lineEnd());
+    return changeAll(std::min(start, stop), std::max(start, stop), replacement, data);
+}
+
+// Scintilla searches backwards when the target ends before it starts.
+bool MleSearch::findIn(long from, long to, long& matchStart, long& matchEnd)
+{
+    widget_.SendScintilla(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
+    matchStart = widget_.SendScintilla(Sci::SCI_SEARCHINTARGET, static_cast<uintptr_t>(find_.size()),
+                                       find_.constData());
+    if (matchStart < 0)
+        return false;
+    matchEnd = widget_.SendScintilla(Sci::SCI_GETTARGETEND);
+    return true;
+}
+
+BOOL MleSearch::select(ULONG flags, long start, long stop, MLE_SEARCHDATA& data)
+{
+    long matchStart = 0;
+    long matchEnd = 0;
+    if (!findIn(start, stop, matchStart, matchEnd))
+        return FALSE;
+    if (flags & MLFSEARCH_SELECTMATCH) {
+        const bool backward = stop < start;
+        widget_.SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(backward ? matchEnd : matchStart),
+                              backward ? matchStart : matchEnd);
+    }
+    const IPT found = widget_.iptOfPosition(matchStart);
+    data.iptStart = found;
+    data.cchFound = static_cast<USHORT>(widget_.iptOfPosition(matchEnd) - found);
+    return TRUE;
+}
+
+BOOL MleSearch::changeAll(long start, long stop, const QByteArray& replacement, MLE_SEARCHDATA& data)
+{
+    MleWidget::Operation operation(widget_, MLM_SEARCH);
+    long matchStart = 0;
+    long matchEnd = 0;
+    long lastStart = -1;
+    long lastEnd = -1;
+    while (start <= stop && findIn(start, stop, matchStart, matchEnd)) {
+        widget_.replaceRange(matchStart, matchEnd, replacement);
+        const long replacedEnd = matchStart + static_cast<long>(replacement.size());
+        stop += replacedEnd - matchEnd;
+        start = replacedEnd;
+        lastStart = matchStart;
+        lastEnd = replacedEnd;
+    }
+    if (lastStart < 0)
+        return FALSE;
+    widget_.SendScintilla(Sci::SCI_GOTOPOS, lastEnd);
+    const IPT end = widget_.iptOfPosition(lastEnd);
+    data.iptStart = end;
+    data.cchFound = static_cast<USHORT>(end - widget_.iptOfPosition(lastStart));
+    return TRUE;
+}
+
+}  // namespace pm

@@ -1,0 +1,40 @@
+// MLM_SEARCH of the multi-line edit control.
+//
+// The range runs from iptStart (-1: the cursor) to iptStop (-1: the end of
+// the text). A stop point before the start point searches backwards, from the
+// start point towards the stop point, and finds the nearest match first. A
+// match lies wholly inside the range. Line breaks in the search text match the
+// document's line breaks as they are written in its line-end style.
+//
+// A selecting search selects the match with the cursor at its far end in the
+// direction of the search, so that a search from the cursor finds the next
+// one. A changing search (MLFSEARCH_CHANGEALL) replaces every match in the
+// range as one undo step, leaves the cursor and iptStart behind the last
+// replacement and cchFound at its length; it returns FALSE when nothing
+// matched. A search starts at its start point: a loop that wants the match
+// after one it has declined moves iptStart past it.
+#pragma once
+
+#include "pm/mle.h"
+
+#include <QByteArray>
+
+namespace pm {
+
+class MleWidget;
+
+class MleSearch {
+public:
+    explicit MleSearch(MleWidget& widget) : widget_(widget) {}
+    BOOL run(ULONG flags, MLE_SEARCHDATA& data);
+
+private:
+    bool findIn(long from, long to, long& matchStart, long& matchEnd);
+    BOOL select(ULONG flags, long start, long stop, MLE_SEARCHDATA& data);
+    BOOL changeAll(long start, long stop, const QByteArray& replacement, MLE_SEARCHDATA& data);
+
+    MleWidget& widget_;
+    QByteArray find_;
+};
+
+}  // namespace pm

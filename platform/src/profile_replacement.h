@@ -1,0 +1,33 @@
+// A complete new profile file written beside the old one and renamed over it,
+// so that a reader or a crash sees the old file or the new one, never a part.
+// The new file gets the old file's mode and owner. If it is never renamed, the
+// destructor removes it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pm {
+
+class ProfileReplacement {
+public:
+    explicit ProfileReplacement(std::string target);
+    ~ProfileReplacement();
+    ProfileReplacement(const ProfileReplacement&) = delete;
+    ProfileReplacement& operator=(const ProfileReplacement&) = delete;
+
+    // Writes content to a new temporary file and flushes it to the disk.
+    bool Write(std::string_view content);
+    bool RenameOverTarget();
+
+private:
+    bool WriteTo(int descriptor, std::string_view content);
+    void TakeOldModeAndOwner(int descriptor);
+    void SyncDirectory();
+    std::string DirectoryOfTarget() const;
+
+    std::string target_;
+    std::string temporary_;
+};
+
+} // namespace pm

@@ -1,0 +1,216 @@
+// Decoding of the structured resources (strings, menus, accelerator tables,
+// dialog templates) from the bytes the registry holds. A malformed resource
+// is refused with a warning, never read past its end.
+#include "resources.h"
+
+#include <QtGlobal>
+
+#include <charconv>
+
+namespace pm::res {
+namespace {
+
+// Deeper menus or dialogs than this are taken as a malformed resource rather
+// than risking the stack on a corrupt blob.
+constexpr int kMaxNesting = 32;
+
+class ByteReader {
+public:
+    explicit ByteReader(const std::vector<BYTE>& bytes) : bytes_(bytes) {}
+
+    bool ok() const { return ok_; }
+    void fail() { ok_ = false; }
+    bool atEnd() const { return offset_ == bytes_.size(); }
+
+    std::uint16_t u16()
+    {
+        if (!has(2)) return 0;
+        const std::uint16_t value = static_cast<std::uint16_t>(bytes_[offset_] | (bytes_[offset_ + 1] << 8));
+        offset_ += 2;
+        return value;
+    }
+
+    std::uint32_t u32()
+    {
+        const std::uint32_t low = u16();
+        const std::uint32_t high = u16();
+        return low | (high << 16);
+    }
+
+    std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
+
+    std::vector<BYTE> bytes(std::size_t count)
+    {
+        if (!has(count)) return {};
+        std::vector<BYTE> result(bytes_.begin() + offset_, bytes_.begin() + offset_ + count);
+        offset_ += count;
+        return result;
+    }
+
+    std::string text()
+    {
+        const std::vector<BYTE> raw = bytes(u16());
+        return std::string(raw.begin(), raw.end());
+    }
+
+private:
+    bool has(std::size_t count)
+    {
+        if (ok_ && bytes_.size() - offset_ >= count) return true;
+        ok_ = false;
+        return false;
+    }
+
+    const std::vector<BYTE>& bytes_;
+    std::size_t offset_ = 0;
+    bool ok_ = true;
+};
+
+std::optional<std::string> LoadText(HMODULE hmod, ULONG type, ULONG id)
+{
+    std::optional<std::vector<BYTE>> raw = LoadRaw(hmod, type, id);
+    if (!raw) return std::nullopt;
+    return std::string(raw->begin(), raw->end());
+}
+
+std::vector<MenuItem> ReadMenu(ByteReader& reader, int depth)
+{
+    std::vector<MenuItem> items(reader.u16());
+    for (MenuItem& item : items) {
+        item.style = reader.u16();
+        item.attribute = reader.u16();
+        item.id = reader.u16();
+        item.text = reader.text();
+        if (!reader.ok()) return {};
+        if (item.style & MIS_SUBMENU) {
+            if (depth >= kMaxNesting) {
+                reader.fail();
+                return {};
+            }
+            item.submenu = ReadMenu(reader, depth + 1);
+        }
+    }
+    return items;
+}
+
+DialogItem ReadDialogItem(ByteReader& reader, int depth)
+{
+    DialogItem item;
+    item.className = reader.text();
+    item.text = reader.text();
+    item.id = reader.u16();
+    item.x = reader.i16();
+    item.y = reader.i16();
+    item.cx = reader.i16();
+    item.cy = reader.i16();
+    item.style = reader.u32();
+    item.frameFlags = reader.u32();
+    item.presParams.resize(reader.u16());
+    for (PresParam& param : item.presParams) {
+        param.id = reader.u32();
+        param.value = reader.bytes(reader.u16());
+    }
+    item.controlData = reader.bytes(reader.u16());
+    const std::uint16_t childCount = reader.u16();
+    if (!reader.ok()) return item;
+    if (childCount > 0 && depth >= kMaxNesting) {
+        reader.fail();
+        return item;
+    }
+    for (std::uint16_t i = 0; i < childCount && reader.ok(); ++i) {
+        item.children.push_back(ReadDialogItem(reader, depth + 1));
+    }
+    return item;
+}
+
+void WarnMalformed(const char* what, HMODULE hmod, ULONG id)
+{
+    qWarning("resources: %s %u of module %u is malformed", what, unsigned(id), unsigned(hmod));
+}
+
+}  // namespace
+
+std::optional<std::string> LoadString(HMODULE hmod, ULONG id)
+{
+    return LoadText(hmod, RT_STRING, id);
+}
+
+std::optional<std::string> LoadMessage(HMODULE hmod, ULONG id)
+{
+    return LoadText(hmod, RT_MESSAGE, id);
+}
+
+std::optional<std::vector<MenuItem>> LoadMenu(HMODULE hmod, ULONG id)
+{
+    std::optional<std::vector<BYTE>> raw = LoadRaw(hmod, RT_MENU, id);
+    if (!raw) return std::nullopt;
+    ByteReader reader(*raw);
+    std::vector<MenuItem> menu = ReadMenu(reader, 0);
+    if (!reader.ok() || !reader.atEnd()) {
+        WarnMalformed("menu", hmod, id);
+        return std::nullopt;
+    }
+    return menu;
+}
+
+std::optional<AccelTable> LoadAccelTable(HMODULE hmod, ULONG id)
+{
+    std::optional<std::vector<BYTE>> raw = LoadRaw(hmod, RT_ACCELTABLE, id);
+    if (!raw) return std::nullopt;
+    ByteReader reader(*raw);
+    AccelTable table;
+    table.entries.resize(reader.u16());
+    table.codepage = reader.u16();
+    for (AccelEntry& entry : table.entries) {
+        entry.fs = reader.u16();
+        entry.key = reader.u16();
+        entry.cmd = reader.u16();
+    }
+    if (!reader.ok() || !reader.atEnd()) {
+        WarnMalformed("accelerator table", hmod, id);
+        return std::nullopt;
+    }
+    return table;
+}
+
+std::optional<DialogTemplate> LoadDialog(HMODULE hmod, ULONG id)
+{
+    std::optional<std::vector<BYTE>> raw = LoadRaw(hmod, RT_DIALOG, id);
+    if (!raw) return std::nullopt;
+    ByteReader reader(*raw);
+    DialogTemplate dialog;
+    dialog.codepage = reader.u16();
+    dialog.frame = ReadDialogItem(reader, 0);
+    if (!reader.ok() || !reader.atEnd()) {
+        WarnMalformed("dialog template", hmod, id);
+        return std::nullopt;
+    }
+    return dialog;
+}
+
+PCSZ DialogItem::ClassParameter() const
+{
+    unsigned atom = 0;
+    if (className.size() > 1 && className[0] == '#') {
+        const char* first = className.data() + 1;
+        const char* last = className.data() + className.size();
+        auto [end, error] = std::from_chars(first, last, atom);
+        if (error == std::errc() && end == last && atom <= 0xffff) {
+            return MAKEINTATOM(static_cast<USHORT>(atom));
+        }
+    }
+    return className.c_str();
+}
+
+std::optional<ULONG> DialogItem::PresParamULong(ULONG ppId) const
+{
+    for (const PresParam& param : presParams) {
+        if (param.id != ppId) continue;
+        if (param.value.size() != 4) return std::nullopt;
+        return static_cast<ULONG>(param.value[0]) | (static_cast<ULONG>(param.value[1]) << 8) |
+               (static_cast<ULONG>(param.value[2]) << 16) | (static_cast<ULONG>(param.value[3]) << 24);
+    }
+    return std::nullopt;
+}
+
+}  // namespace pm::res

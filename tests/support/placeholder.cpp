@@ -1,1 +1,0 @@
-namespace testsupport { int placeholder = 0; }

@@ -1,0 +1,441 @@
+#include "lexer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace pmrc {
+namespace {
+
+constexpr std::size_t kMaxIncludeDepth = 32;
+
+bool IsIdentifierStart(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool IsIdentifierChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+std::string Trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+bool ReadFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    text = contents.str();
+    return !in.bad();
+}
+
+// A directive line up to a comment that is not inside a string.
+std::string WithoutComment(const std::string& line)
+{
+    bool inString = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') inString = !inString;
+        if (inString && line[i] == '\\') ++i;
+        if (!inString && line[i] == '/' && i + 1 < line.size() && (line[i + 1] == '/' || line[i + 1] == '*')) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
+int DigitValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 99;
+}
+
+}  // namespace
+
+Lexer::Lexer(const std::string& path, std::vector<std::string> includeDirs, std::set<std::string> builtins)
+    : includeDirs_(std::move(includeDirs)), builtins_(std::move(builtins))
+{
+    Open(path, Location{});
+}
+
+void Lexer::Open(const std::string& path, const Location& from)
+{
+    if (sources_.size() >= kMaxIncludeDepth) throw CompileError(from, "#include nested too deeply");
+    std::error_code error;
+    const std::string absolute = fs::weakly_canonical(fs::absolute(path), error).string();
+    if (onceFiles_.count(absolute)) return;
+    Source source;
+    if (!ReadFile(path, source.text)) {
+        throw CompileError(from, from.file.empty() ? "cannot open script '" + path + "'"
+                                                   : "cannot open include file '" + path + "'");
+    }
+    source.path = path;
+    source.dir = fs::path(path).parent_path().string();
+    source.conditionDepth = conditions_.size();
+    AddDependency(path);
+    sources_.push_back(std::move(source));
+}
+
+void Lexer::AddDependency(const std::string& path)
+{
+    std::error_code error;
+    const std::string absolute = fs::weakly_canonical(fs::absolute(path), error).string();
+    if (std::find(files_.begin(), files_.end(), absolute) == files_.end()) files_.push_back(absolute);
+}
+
+bool Lexer::Active() const
+{
+    return conditions_.empty() || conditions_.back().active;
+}
+
+Token Lexer::Next()
+{
+    if (!pending_.empty()) {
+        Token token = pending_.back();
+        pending_.pop_back();
+        return token;
+    }
+    Token token = RawNext();
+    if (token.kind != TokenKind::Identifier || !macros_.count(token.text)) return token;
+    std::set<std::string> expanding;
+    std::vector<Token> expansion = Expand(token, expanding);
+    pending_.assign(expansion.rbegin(), expansion.rend());
+    return Next();
+}
+
+// Expands an object-like macro use; a name inside its own expansion stays a
+// name, as in C.
+std::vector<Token> Lexer::Expand(const Token& token, std::set<std::string>& expanding)
+{
+    auto macro = macros_.find(token.text);
+    if (token.kind != TokenKind::Identifier || macro == macros_.end() || expanding.count(token.text)) {
+        return {token};
+    }
+    expanding.insert(token.text);
+    std::vector<Token> result;
+    for (Token part : macro->second) {
+        part.where = token.where;
+        std::vector<Token> expanded = Expand(part, expanding);
+        result.insert(result.end(), expanded.begin(), expanded.end());
+    }
+    expanding.erase(token.text);
+    return result;
+}
+
+Token Lexer::RawNext()
+{
+    while (!sources_.empty()) {
+        Source& source = sources_.back();
+        SkipBlanksAndComments(source);
+        if (source.pos >= source.text.size()) {
+            EndOfSource();
+            continue;
+        }
+        if (source.atLineStart && source.text[source.pos] == '#') {
+            Directive(source);
+            continue;
+        }
+        if (!Active()) {
+            SkipLine(source);
+            continue;
+        }
+        return ScanToken(source);
+    }
+    Token end;
+    end.kind = TokenKind::End;
+    end.where = end_;
+    return end;
+}
+
+void Lexer::EndOfSource()
+{
+    const Source& source = sources_.back();
+    if (conditions_.size() > source.conditionDepth) {
+        throw CompileError(conditions_.back().where, "#ifdef without #endif");
+    }
+    end_ = Location{source.path, source.line};
+    sources_.pop_back();
+}
+
+void Lexer::SkipBlanksAndComments(Source& source)
+{
+    const std::string& text = source.text;
+    while (source.pos < text.size()) {
+        const char c = text[source.pos];
+        if (c == '\n') {
+            ++source.line;
+            source.atLineStart = true;
+            ++source.pos;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+            ++source.pos;
+        } else if (c == '/' && source.pos + 1 < text.size() && text[source.pos + 1] == '/') {
+            while (source.pos < text.size() && text[source.pos] != '\n') ++source.pos;
+        } else if (c == '/' && source.pos + 1 < text.size() && text[source.pos + 1] == '*') {
+            const Location where{source.path, source.line};
+            const std::size_t end = text.find("*/", source.pos + 2);
+            if (end == std::string::npos) throw CompileError(where, "comment not closed");
+            source.line += static_cast<int>(std::count(text.begin() + source.pos, text.begin() + end, '\n'));
+            source.pos = end + 2;
+        } else {
+            return;
+        }
+    }
+}
+
+void Lexer::SkipLine(Source& source)
+{
+    while (source.pos < source.text.size() && source.text[source.pos] != '\n') ++source.pos;
+}
+
+Token Lexer::ScanToken(Source& source)
+{
+    const Location where{source.path, source.line};
+    const std::string& text = source.text;
+    source.atLineStart = false;
+    const char c = text[source.pos];
+    if (IsIdentifierStart(c)) {
+        const std::size_t start = source.pos;
+        while (source.pos < text.size() && IsIdentifierChar(text[source.pos])) ++source.pos;
+        Token token;
+        token.kind = TokenKind::Identifier;
+        token.text = text.substr(start, source.pos - start);
+        token.where = where;
+        return token;
+    }
+    if (std::isdigit(static_cast<unsigned char>(c))) return ScanNumber(source, where);
+    if (c == '"') return ScanString(source, where);
+    Token token;
+    token.kind = TokenKind::Punct;
+    token.where = where;
+    const std::string two = text.substr(source.pos, 2);
+    if (two == "<<" || two == ">>") {
+        token.text = two;
+        source.pos += 2;
+        return token;
+    }
+    if (std::string(",|&^+-*/%()~!{}").find(c) != std::string::npos) {
+        token.text = std::string(1, c);
+        ++source.pos;
+        return token;
+    }
+    if (std::isprint(static_cast<unsigned char>(c))) {
+        throw CompileError(where, std::string("unexpected character '") + c + "'");
+    }
+    throw CompileError(where, "unexpected character code " + std::to_string(c & 0xff));
+}
+
+Token Lexer::ScanNumber(Source& source, const Location& where)
+{
+    const std::string& text = source.text;
+    int base = 10;
+    if (text[source.pos] == '0' && source.pos + 1 < text.size() &&
+        (text[source.pos + 1] == 'x' || text[source.pos + 1] == 'X')) {
+        base = 16;
+        source.pos += 2;
+    } else if (text[source.pos] == '0') {
+        base = 8;
+    }
+    const std::size_t start = source.pos;
+    std::uint64_t value = 0;
+    while (source.pos < text.size() && IsIdentifierChar(text[source.pos])) {
+        const char c = text[source.pos];
+        if (c == 'l' || c == 'L' || c == 'u' || c == 'U') {
+            ++source.pos;
+            continue;  // size and sign suffixes: every number is 64 bits here
+        }
+        const int digit = DigitValue(c);
+        if (digit >= base) throw CompileError(where, "malformed number");
+        if (value > (std::uint64_t(INT64_MAX) - digit) / base) throw CompileError(where, "number too large");
+        value = value * base + digit;
+        ++source.pos;
+    }
+    if (base == 16 && source.pos == start) throw CompileError(where, "malformed number");
+    Token token;
+    token.kind = TokenKind::Number;
+    token.number = static_cast<std::int64_t>(value);
+    token.text = text.substr(start, source.pos - start);
+    token.where = where;
+    return token;
+}
+
+Token Lexer::ScanString(Source& source, const Location& where)
+{
+    const std::string& text = source.text;
+    ++source.pos;  // the opening quote
+    Token token;
+    token.kind = TokenKind::String;
+    token.where = where;
+    while (true) {
+        if (source.pos >= text.size() || text[source.pos] == '\n') {
+            throw CompileError(where, "string not closed on its line");
+        }
+        const char c = text[source.pos++];
+        if (c == '"') break;
+        token.text += c == '\\' ? ScanEscape(source, where) : c;
+    }
+    return token;
+}
+
+char Lexer::ScanEscape(Source& source, const Location& where)
+{
+    const std::string& text = source.text;
+    if (source.pos >= text.size()) throw CompileError(where, "string not closed on its line");
+    const char c = text[source.pos++];
+    switch (c) {
+    case 't': return '\t';
+    case 'r': return '\r';
+    case 'n': return '\n';
+    case 'a': return '\a';
+    case '\\': return '\\';
+    case '"': return '"';
+    case '\'': return '\'';
+    case 'x': {
+        int value = 0;
+        int digits = 0;
+        while (digits < 2 && source.pos < text.size() && DigitValue(text[source.pos]) < 16) {
+            value = value * 16 + DigitValue(text[source.pos++]);
+            ++digits;
+        }
+        if (digits == 0) throw CompileError(where, "\\x without hex digits");
+        return static_cast<char>(value);
+    }
+    default:
+        if (c >= '0' && c <= '7') {
+            int value = c - '0';
+            for (int digits = 1; digits < 3 && source.pos < text.size() && text[source.pos] >= '0' &&
+                                 text[source.pos] <= '7';
+                 ++digits) {
+                value = value * 8 + (text[source.pos++] - '0');
+            }
+            if (value > 0xff) throw CompileError(where, "octal escape beyond 255");
+            return static_cast<char>(value);
+        }
+        throw CompileError(where, std::string("unknown escape '\\") + c + "'");
+    }
+}
+
+void Lexer::Directive(Source& source)
+{
+    const Location where{source.path, source.line};
+    const std::size_t end = source.text.find('\n', source.pos);
+    std::string line = source.text.substr(source.pos + 1, end == std::string::npos ? std::string::npos
+                                                                                   : end - source.pos - 1);
+    source.pos = end == std::string::npos ? source.text.size() : end;
+    line = Trim(WithoutComment(line));
+    std::size_t nameEnd = 0;
+    while (nameEnd < line.size() && IsIdentifierChar(line[nameEnd])) ++nameEnd;
+    const std::string name = line.substr(0, nameEnd);
+    const std::string rest = Trim(line.substr(nameEnd));
+
+    if (name == "ifdef" || name == "ifndef" || name == "else" || name == "endif") {
+        Conditional(name, rest, where);
+    } else if (!Active() || name.empty()) {
+        // Lines that are not compiled, and a lone "#".
+    } else if (name == "include") {
+        Include(rest, where);
+    } else if (name == "define") {
+        Define(rest, where);
+    } else if (name == "undef") {
+        macros_.erase(rest);
+    } else if (name == "pragma") {
+        if (rest == "once") {
+            std::error_code error;
+            onceFiles_.insert(fs::weakly_canonical(fs::absolute(source.path), error).string());
+        }
+    } else if (name == "error") {
+        throw CompileError(where, "#error " + rest);
+    } else {
+        throw CompileError(where, "unsupported directive #" + name);
+    }
+}
+
+void Lexer::Conditional(const std::string& name, const std::string& rest, const Location& where)
+{
+    if (name == "ifdef" || name == "ifndef") {
+        if (rest.empty() || !std::all_of(rest.begin(), rest.end(), IsIdentifierChar)) {
+            throw CompileError(where, "#" + name + " needs one name");
+        }
+        Condition condition;
+        condition.parentActive = Active();
+        const bool defined = macros_.count(rest) != 0 || builtins_.count(rest) != 0;
+        condition.anyTaken = defined == (name == "ifdef");
+        condition.active = condition.parentActive && condition.anyTaken;
+        condition.where = where;
+        conditions_.push_back(condition);
+        return;
+    }
+    const std::size_t depth = sources_.back().conditionDepth;
+    if (conditions_.size() <= depth) throw CompileError(where, "#" + name + " without #ifdef");
+    Condition& condition = conditions_.back();
+    if (name == "else") {
+        if (condition.seenElse) throw CompileError(where, "second #else");
+        condition.seenElse = true;
+        condition.active = condition.parentActive && !condition.anyTaken;
+    } else {
+        conditions_.pop_back();
+    }
+}
+
+void Lexer::Include(const std::string& rest, const Location& where)
+{
+    const bool quoted = rest.size() >= 2 && rest.front() == '"' && rest.back() == '"';
+    const bool angled = rest.size() >= 2 && rest.front() == '<' && rest.back() == '>';
+    if (!quoted && !angled) throw CompileError(where, "#include needs \"file\" or <file>");
+    const std::string name = rest.substr(1, rest.size() - 2);
+    const std::string path = FindInclude(name, quoted);
+    if (path.empty()) throw CompileError(where, "cannot open include file '" + name + "'");
+    Open(path, where);
+}
+
+std::string Lexer::FindInclude(const std::string& name, bool quoted) const
+{
+    std::vector<std::string> dirs;
+    if (quoted) dirs.push_back(sources_.back().dir);
+    dirs.insert(dirs.end(), includeDirs_.begin(), includeDirs_.end());
+    for (const std::string& dir : dirs) {
+        const fs::path candidate = dir.empty() ? fs::path(name) : fs::path(dir) / name;
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error)) return candidate.string();
+    }
+    return {};
+}
+
+void Lexer::Define(const std::string& rest, const Location& where)
+{
+    std::size_t nameEnd = 0;
+    while (nameEnd < rest.size() && IsIdentifierChar(rest[nameEnd])) ++nameEnd;
+    if (nameEnd == 0 || !IsIdentifierStart(rest[0])) throw CompileError(where, "#define needs a name");
+    if (nameEnd < rest.size() && rest[nameEnd] == '(') {
+        throw CompileError(where, "macros with parameters are not supported");
+    }
+    macros_[rest.substr(0, nameEnd)] = Tokenize(rest.substr(nameEnd), where);
+}
+
+std::vector<Token> Lexer::Tokenize(const std::string& text, const Location& where)
+{
+    Source line;
+    line.path = where.file;
+    line.line = where.line;
+    line.text = text;
+    std::vector<Token> tokens;
+    while (true) {
+        SkipBlanksAndComments(line);
+        if (line.pos >= line.text.size()) return tokens;
+        tokens.push_back(ScanToken(line));
+    }
+}
+
+}  // namespace pmrc
