@@ -70,22 +70,28 @@ void CheckButton::paintEvent(QPaintEvent*)
                         palette().color(QPalette::WindowText));
 }
 
+// The classic sunken well: grey and black along the upper left, white and the
+// face colour along the lower right, white inside.
 void CheckButton::DrawCheckBox(QPainter& painter, const QRect& box) const
 {
     painter.fillRect(box, isEnabled() && !isDown() ? kHighlightColour : kFaceColour);
     DrawSunkenEdges(painter, box, 1);
-    painter.fillRect(box.left() + 1, box.top() + 1, box.width() - 2, 1, kOutlineColour);
-    painter.fillRect(box.left() + 1, box.top() + 1, 1, box.height() - 2, kOutlineColour);
+    const QRect inner = box.adjusted(1, 1, -1, -1);
+    painter.fillRect(inner.left(), inner.top(), inner.width(), 1, kOutlineColour);
+    painter.fillRect(inner.left(), inner.top(), 1, inner.height(), kOutlineColour);
+    painter.fillRect(inner.left() + 1, inner.bottom(), inner.width() - 1, 1, kFaceColour);
+    painter.fillRect(inner.right(), inner.top() + 1, 1, inner.height() - 1, kFaceColour);
     if (!isChecked())
         return;
-    // A bold tick: two strokes, two pixels wide.
-    const QRect inner = box.adjusted(3, 3, -2, -2);
-    const QPoint start(inner.left(), inner.top() + inner.height() / 2);
-    const QPoint bottom(inner.left() + inner.width() / 3, inner.bottom() - 1);
-    const QPoint end(inner.right(), inner.top());
+    // A bold tick, three pixels tall, centred in the white.
+    const QRect well = inner.adjusted(1, 1, -1, -1);
+    const int unit = std::max(1, well.width() / 8);
+    const QPoint start(well.left() + unit, well.center().y() - unit);
+    const QPoint bottom(well.left() + 3 * unit, well.center().y() + unit);
+    const QPoint end(well.right() - unit, well.top() + unit);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(isEnabled() ? kOutlineColour : kShadowColour, 1));
-    for (int offset = 0; offset < 2; ++offset) {
+    for (int offset = 0; offset < 3; ++offset) {
         painter.drawLine(start + QPoint(0, offset), bottom + QPoint(0, offset));
         painter.drawLine(bottom + QPoint(0, offset), end + QPoint(0, offset));
     }
@@ -94,22 +100,24 @@ void CheckButton::DrawCheckBox(QPainter& painter, const QRect& box) const
 void CheckButton::DrawRadioWell(QPainter& painter, const QRect& box) const
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF well = QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF outer = QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF inner = outer.adjusted(1, 1, -1, -1);
     painter.setPen(Qt::NoPen);
     painter.setBrush(isEnabled() && !isDown() ? kHighlightColour : kFaceColour);
-    painter.drawEllipse(well);
-    // Upper-left half of the rim dark, lower-right half light: a sunken well.
+    painter.drawEllipse(outer);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(kShadowColour, 1));
-    painter.drawArc(well, 45 * 16, 180 * 16);
-    painter.setPen(QPen(kHighlightColour, 1));
-    painter.drawArc(well, 225 * 16, 180 * 16);
-    painter.setPen(QPen(kOutlineColour, 1));
-    painter.drawArc(well.adjusted(1, 1, -1, -1), 45 * 16, 180 * 16);
+    const auto rim = [&painter](const QRectF& ring, const QColor& upperLeft, const QColor& lowerRight) {
+        painter.setPen(QPen(upperLeft, 1));
+        painter.drawArc(ring, 45 * 16, 180 * 16);
+        painter.setPen(QPen(lowerRight, 1));
+        painter.drawArc(ring, 225 * 16, 180 * 16);
+    };
+    rim(outer, kShadowColour, kHighlightColour);
+    rim(inner, kOutlineColour, kFaceColour);
     if (!isChecked())
         return;
-    const QRectF dot = well.adjusted(well.width() * 0.3, well.height() * 0.3, -well.width() * 0.3,
-                                     -well.height() * 0.3);
+    const QRectF dot = outer.adjusted(outer.width() * 0.3, outer.height() * 0.3, -outer.width() * 0.3,
+                                      -outer.height() * 0.3);
     painter.setPen(Qt::NoPen);
     painter.setBrush(isEnabled() ? kOutlineColour : kShadowColour);
     painter.drawEllipse(dot);

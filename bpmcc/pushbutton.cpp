@@ -2,6 +2,7 @@
 
 #include "bevel.h"
 #include "faceprobe.h"
+#include "facepainter.h"
 #include "wm.h"
 
 #include "bpmcc.h"
@@ -9,20 +10,6 @@
 #include <QPainter>
 
 namespace bpmcc {
-namespace {
-
-// The face keeps its pixels when it fits; a smaller button gets it scaled down.
-QRect FaceRect(const QRect& area, const QSize& faceSize)
-{
-    QSize size = faceSize;
-    if (size.width() > area.width() || size.height() > area.height())
-        size.scale(area.size(), Qt::KeepAspectRatio);
-    QRect rect(QPoint(0, 0), size);
-    rect.moveCenter(area.center());
-    return rect;
-}
-
-}  // namespace
 
 PushButton::PushButton(HWND hwnd, USHORT id, ULONG style, QWidget* parent)
     : ControlButton(hwnd, parent), id_(id), faces_(FaceSet::Load(id)), isDefault_(style & BBS_DEFAULT)
@@ -80,12 +67,9 @@ void PushButton::paintEvent(QPaintEvent*)
 
 void PushButton::DrawFace(QPainter& painter, const QRect& area, FaceState state)
 {
-    const QImage& image = faces_.Image(state);
-    const QRect target = FaceRect(area, image.size());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != image.size());
-    painter.drawImage(target, image);
+    DrawFaceImage(painter, faces_.Image(state), area);
     if (!faces_.HasOwnFace(state) && state != FaceState::Normal)
-        DrawDottedFrame(painter, target.adjusted(4, 4, -5, -5), kOutlineColour);
+        DrawDottedFrame(painter, area.adjusted(4, 4, -5, -5), kOutlineColour);
     setProperty(kShownFaceProperty, faces_.Describe(state));
 }
 

@@ -12,7 +12,6 @@ public:
     PushButton(HWND hwnd, USHORT id, ULONG style, QWidget* parent);
 
     void SetDefault(bool isDefault);
-    bool IsDefault() const { return isDefault_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -14,12 +14,6 @@ Shade::Shade(ULONG style, QWidget* parent) : QWidget(parent), style_(style)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void Shade::SetStyle(ULONG style)
-{
-    style_ = style;
-    update();
-}
-
 void Shade::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

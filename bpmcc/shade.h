@@ -13,8 +13,8 @@ class Shade : public QWidget {
 public:
     Shade(ULONG style, QWidget* parent);
 
+    // Nothing speaks for the window, so there is nothing to stop.
     void Detach() {}
-    void SetStyle(ULONG style);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

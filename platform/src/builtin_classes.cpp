@@ -14,6 +14,10 @@ void RegisterBuiltinClasses()
     RegisterMenuClass();
     RegisterStaticClass();
     RegisterButtonClass();
+    RegisterEntryFieldClass();
+    RegisterListBoxClass();
+    RegisterComboBoxClass();
+    RegisterValueSetClass();
     if (::RegisterMleClass) ::RegisterMleClass();
 }
 

@@ -117,6 +117,8 @@ MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case BM_SETDEFAULT:
         if (auto* push = qobject_cast<QPushButton*>(button)) push->setDefault(SHORT1FROMMP(mp1));
         return MRFROMLONG(TRUE);
+    case WM_MATCHMNEMONIC:
+        return MRFROMLONG(MnemonicMatches(StoredText(hwnd), SHORT1FROMMP(mp1)) ? TRUE : FALSE);
     case WM_QUERYDLGCODE: {
         ULONG kind = Kind(hwnd);
         if (IsRadio(kind)) return MRFROMLONG(DLGC_BUTTON | DLGC_RADIOBUTTON);

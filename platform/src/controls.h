@@ -12,8 +12,16 @@ namespace pm {
 void RegisterStaticClass();
 void RegisterButtonClass();
 void RegisterMenuClass();
+void RegisterEntryFieldClass();
+void RegisterListBoxClass();
+void RegisterComboBoxClass();
+void RegisterValueSetClass();
 
 // PM marks a mnemonic with "~", Qt with "&"; a literal "&" is doubled.
 QString QtMnemonicText(const std::string& text);
+
+// Whether character is the mnemonic ("~" before it) of text, letters
+// compared without case: the answer to WM_MATCHMNEMONIC.
+bool MnemonicMatches(const std::string& text, USHORT character);
 
 }  // namespace pm

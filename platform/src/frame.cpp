@@ -11,7 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QVBoxLayout>
+#include <algorithm>
 
 namespace pm {
 
@@ -56,8 +56,13 @@ private:
         if (!helpKeyHandler) return false;
         USHORT item = 0;
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            if (QAction* action = menu->activeAction()) item = static_cast<USHORT>(action->data().toUInt());
+            // With nothing highlighted yet, the open pull-down itself is the item.
+            QAction* action = menu->activeAction();
+            if (action) item = static_cast<USHORT>(action->data().toUInt());
             widget = menu;
+        } else if (auto* bar = qobject_cast<QMenuBar*>(widget); bar && bar->activeAction()) {
+            // The menu bar in keyboard mode, a title highlighted but not opened.
+            item = static_cast<USHORT>(bar->activeAction()->data().toUInt());
         }
         HWND frame = TopLevelWindowOf(WindowOfWidget(widget));
         if (!frame) return false;
@@ -77,16 +82,27 @@ MRESULT EXPENTRY_FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 }  // namespace
 
-FrameWidget::FrameWidget(HWND hwnd) : QWidget(nullptr), hwnd(hwnd)
+FrameWidget::FrameWidget(HWND hwnd) : QWidget(nullptr), hwnd(hwnd) { area = new QWidget(this); }
+
+void FrameWidget::setMenuBar(QMenuBar* menuBar)
 {
-    frameLayout = new QVBoxLayout(this);
-    frameLayout->setContentsMargins(0, 0, 0, 0);
-    frameLayout->setSpacing(0);
-    area = new QWidget(this);
-    frameLayout->addWidget(area, 1);
+    menu = menuBar;
+    relayout();
 }
 
-void FrameWidget::setMenuBar(QMenuBar* menuBar) { frameLayout->setMenuBar(menuBar); }
+// Laid out by hand rather than by a QLayout: Qt runs layouts of a hidden
+// window only when it is shown, and children are placed from the client
+// area's size before that.
+void FrameWidget::relayout()
+{
+    int menuHeight = 0;
+    if (menu) {
+        menuHeight = menu->heightForWidth(width());
+        if (menuHeight <= 0) menuHeight = menu->sizeHint().height();
+        menu->setGeometry(0, 0, width(), menuHeight);
+    }
+    area->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
+}
 
 void FrameWidget::closeEvent(QCloseEvent* event)
 {
@@ -99,8 +115,6 @@ void FrameWidget::closeEvent(QCloseEvent* event)
 void FrameWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // The layout resizes the client area only when it runs; run it now so
-    // that the client follows within this resize.
     if (Window* window = FindWindow(hwnd)) FrameContainer(window);
     LayoutClient(hwnd);
 }
@@ -119,7 +133,7 @@ QWidget* FrameContainer(Window* frame)
     // from the client area's height before that, so lay it out now.
     if (widget->size() != frame->frame->laidOutFor) {
         frame->frame->laidOutFor = widget->size();
-        widget->layout()->setGeometry(widget->rect());
+        widget->relayout();
     }
     return widget->clientArea();
 }

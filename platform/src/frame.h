@@ -11,7 +11,6 @@
 #include <vector>
 
 class QMenuBar;
-class QVBoxLayout;
 
 namespace pm {
 
@@ -23,6 +22,8 @@ public:
     explicit FrameWidget(HWND hwnd);
     QWidget* clientArea() const { return area; }
     void setMenuBar(QMenuBar* menuBar);
+    // Places the menu bar at the top and the client area below it.
+    void relayout();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -31,7 +32,7 @@ protected:
 
 private:
     HWND hwnd;
-    QVBoxLayout* frameLayout;
+    QMenuBar* menu = nullptr;
     QWidget* area;
 };
 

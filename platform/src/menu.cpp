@@ -181,14 +181,14 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     case MM_SETITEMTEXT: {
         std::vector<QAction*> actions;
-        CollectActions(hwnd, SHORT1FROMMP(mp1), FALSE, actions);
+        CollectActions(hwnd, SHORT1FROMMP(mp1), TRUE, actions);
         auto* text = static_cast<const char*>(mp2);
         for (QAction* action : actions) action->setText(QtMenuText(text ? text : ""));
         return MRFROMLONG(actions.empty() ? FALSE : TRUE);
     }
     case MM_QUERYITEMTEXT: {
         std::vector<QAction*> actions;
-        CollectActions(hwnd, SHORT1FROMMP(mp1), FALSE, actions);
+        CollectActions(hwnd, SHORT1FROMMP(mp1), TRUE, actions);
         auto* buffer = static_cast<char*>(mp2);
         USHORT room = SHORT2FROMMP(mp1);
         if (actions.empty() || !buffer || room == 0) return nullptr;

@@ -203,7 +203,6 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapti
     WinShowWindow(box, TRUE);
     WinSetActiveWindow(HWND_DESKTOP, box);
     WinSetFocus(HWND_DESKTOP, WinWindowFromID(box, Boxes()[box].defaultButton));
-    CallModalHook(box);
     RunModalLoop(box, hwndOwner, Boxes()[box].done);
     ULONG result = Boxes()[box].result;
     Boxes().erase(box);

@@ -1,24 +1,16 @@
 // Insertion points of the multi-line edit control and their byte positions.
 //
-// The document lives in Scintilla exactly as its bytes came in: CR LF, LF and
-// CR line ends side by side, invalid UTF-8 and NUL bytes included. An insertion
-// point (IPT) counts characters the way the control's callers do: a UTF-8
-// sequence, a byte that is not valid UTF-8 and a line break (whatever bytes it
-// is stored as) each count one.
+// An insertion point (IPT) counts characters: a UTF-8 sequence, a byte that
+// is not valid UTF-8, and a line break each count one. The document holds
+// every line break as one LF byte (see mle_line_breaks.h), so an insertion
+// point is exactly a position in Scintilla's per-line index of UTF-32
+// character starts: a conversion is two O(log lines) look-ups and a count
+// within one line, never a scan from the start of the text.
 //
-// Scintilla keeps a per-line index of UTF-32 character starts, in which a CR LF
-// pair counts two. So
-//
-//     ipt(position) = utf32Index(position) - (CR LF pairs in lines before it)
-//
-// The number of CR LF line ends is kept up to date from the modification
-// notifications. When every line end is CR LF (or none is) the pairs before
-// line L are L (or 0) and a conversion costs two O(log lines) look-ups plus a
-// count within one line. A document that mixes line ends keeps a prefix table
-// of CR LF line ends, rebuilt lazily from the first line a change touched.
+// Scintilla 3.10's character index goes wrong when a CR and an LF meet or
+// part (an LF inserted after a CR, text put between them); the index is never
+// asked about such a document, because it contains no CR.
 #pragma once
-
-#include <vector>
 
 class QsciScintillaBase;
 
@@ -28,45 +20,13 @@ class MleLineIndex {
 public:
     explicit MleLineIndex(QsciScintillaBase& editor);
 
-    // Told before each change of the document. The inserted bytes are not
-    // handed over (Scintilla's before-insert notification reaches Qt without
-    // them), so an insertion is accounted for once it has happened.
-    void beforeInsert(long position, long length);
-    void beforeDelete(long position, long length);
-
-    long iptOfPosition(long position);
+    long iptOfPosition(long position) const;
     // The byte position of an insertion point; points past the end give the end.
-    long positionOfIpt(long ipt);
-    long textLength();
+    long positionOfIpt(long ipt) const;
+    long textLength() const;
 
 private:
-    unsigned char byteAt(long position) const;
-    bool isPairAt(long position) const;
-    long countPairs(long from, long to) const;
-    long documentLength() const;
-    long lineCount() const;
-    long lineOfPosition(long position) const;
-    long lineStart(long line) const;
-    long utf32LineStart(long line) const;
-    bool lineEndsInCrLf(long line) const;
-
-    void settlePendingInsert();
-    void invalidateFromPosition(long position);
-    long crLfBeforeLine(long line);
-    long iptOfLineStart(long line);
-    long lineOfIpt(long ipt);
-
     QsciScintillaBase& editor_;
-    long crLfCount_ = 0;
-
-    bool insertPending_ = false;
-    long pendingPosition_ = 0;
-    long pendingLength_ = 0;
-    bool pendingBrokePair_ = false;
-
-    // crLfPrefix_[l]: CR LF line ends among lines 0 .. l-1, valid for l <= prefixValidLine_.
-    std::vector<long> crLfPrefix_{0};
-    long prefixValidLine_ = 0;
 };
 
 }  // namespace pm

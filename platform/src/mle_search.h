@@ -3,8 +3,8 @@
 // The range runs from iptStart (-1: the cursor) to iptStop (-1: the end of
 // the text). A stop point before the start point searches backwards, from the
 // start point towards the stop point, and finds the nearest match first. A
-// match lies wholly inside the range. Line breaks in the search text match the
-// document's line breaks as they are written in its line-end style.
+// match lies wholly inside the range. A line break in the search text (CR LF,
+// CR or LF) matches any line break of the document.
 //
 // A selecting search selects the match with the cursor at its far end in the
 // direction of the search, so that a search from the cursor finds the next
@@ -30,11 +30,13 @@ public:
 
 private:
     bool findIn(long from, long to, long& matchStart, long& matchEnd);
+    bool findBytes(long from, long to, long& matchStart, long& matchEnd);
     BOOL select(ULONG flags, long start, long stop, MLE_SEARCHDATA& data);
     BOOL changeAll(long start, long stop, const QByteArray& replacement, MLE_SEARCHDATA& data);
 
     MleWidget& widget_;
     QByteArray find_;
+    bool caseSensitive_ = false;
 };
 
 }  // namespace pm

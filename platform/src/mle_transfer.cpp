@@ -1,5 +1,6 @@
 #include "mle_transfer.h"
 
+#include "mle_line_breaks.h"
 #include "mle_widget.h"
 
 #include "pm/mle.h"
@@ -13,7 +14,9 @@ namespace pm {
 
 namespace {
 using Sci = QsciScintillaBase;
-}
+constexpr long kTextOutBlock = 64 * 1024;
+constexpr long kMinimumReserve = 256 * 1024;
+}  // namespace
 
 void MleTransfer::setBuffer(char* buffer, ULONG size)
 {
@@ -32,28 +35,54 @@ ULONG MleTransfer::importText(MleWidget& widget, IPT* point, ULONG count)
         return 0;
     MleWidget::Operation operation(widget, MLM_IMPORT);
     const long position = *point == -1 ? widget.caretPosition() : widget.positionOfIpt(*point);
-    widget.replaceRange(position, position, QByteArray::fromRawData(buffer_, static_cast<qsizetype>(count)));
-    const long end = position + static_cast<long>(count);
-    adoptFirstLineEnd(widget, position, end);
+    const long end = insertIncoming(widget, position, buffer_, count);
     *point = widget.iptOfPosition(end);
     return count;
 }
 
-void MleTransfer::adoptFirstLineEnd(MleWidget& widget, long insertedFrom, long insertedTo)
+long MleTransfer::insertIncoming(MleWidget& widget, long position, const char* bytes, std::size_t length)
 {
-    if (widget.SendScintilla(Sci::SCI_GETLINECOUNT) < 2)
+    MleLineBreaks& breaks = widget.lineBreaks();
+    // The LF that completes a CR the last import ended with.
+    if (pendingCr_ && position == pendingCrPosition_ && widget.documentLength() == pendingCrLength_ &&
+        length > 0 && bytes[0] == '\n') {
+        if (styleFromPendingCr_)
+            breaks.setStyle(LineBreak::CrLf);
+        breaks.setBreakOfLine(widget.SendScintilla(Sci::SCI_LINEFROMPOSITION, position - 1), LineBreak::CrLf);
+        ++bytes;
+        --length;
+    }
+    pendingCr_ = false;
+    const IncomingText incoming = ConvertIncoming(bytes, length);
+    const bool bringsFirstBreak = !incoming.breaks.empty() && widget.SendScintilla(Sci::SCI_GETLINECOUNT) == 1;
+    if (bringsFirstBreak)
+        breaks.setStyle(incoming.breaks.front());
+    reserveRoom(widget, static_cast<long>(incoming.bytes.size()));
+    const long firstLine = widget.SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
+    widget.replaceRange(position, position, incoming.bytes);
+    breaks.markInserted(firstLine, incoming.breaks);
+    const long end = position + static_cast<long>(incoming.bytes.size());
+    if (incoming.endsWithCr) {
+        pendingCr_ = true;
+        pendingCrPosition_ = end;
+        pendingCrLength_ = widget.documentLength();
+        styleFromPendingCr_ = bringsFirstBreak && incoming.breaks.size() == 1;
+    }
+    return end;
+}
+
+// Scintilla grows its text buffer by a sixth at a time, and each time copies
+// the whole text into fresh memory; for a file imported in 4096-byte chunks
+// that is dozens of copies, and page faults on every one. Doubling the room
+// ahead of the imports makes it a handful, for about the same peak memory (the
+// old and new buffers live together during a copy either way).
+void MleTransfer::reserveRoom(MleWidget& widget, long incoming)
+{
+    const long needed = widget.documentLength() + incoming;
+    if (needed <= reserved_)
         return;
-    const long firstEnd = widget.SendScintilla(Sci::SCI_GETLINEENDPOSITION, 0L);
-    // The CR of a pair whose LF this chunk brought lies just before it.
-    if (firstEnd < insertedFrom - 1 || firstEnd >= insertedTo)
-        return;
-    const QByteArray bytes = widget.bytesOf(firstEnd, std::min(firstEnd + 2, widget.documentLength()));
-    if (bytes == "\r\n")
-        widget.setLineEndStyle(Sci::SC_EOL_CRLF);
-    else if (bytes.startsWith('\n'))
-        widget.setLineEndStyle(Sci::SC_EOL_LF);
-    else
-        widget.setLineEndStyle(Sci::SC_EOL_CR);
+    reserved_ = std::max(needed * 2, kMinimumReserve);
+    widget.SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(reserved_));
 }
 
 ULONG MleTransfer::exportText(MleWidget& widget, IPT* point, ULONG* count)
@@ -63,22 +92,100 @@ ULONG MleTransfer::exportText(MleWidget& widget, IPT* point, ULONG* count)
         return 0;
     }
     const long length = widget.documentLength();
-    const long start = *point == -1 ? widget.caretPosition() : widget.positionOfIpt(*point);
-    const long limit = static_cast<long>(std::min(*count, size_));
-    if (start >= length || limit == 0)
+    long start = *point == -1 ? widget.caretPosition() : widget.positionOfIpt(*point);
+    const long room = static_cast<long>(std::min(*count, size_));
+    long written = 0;
+    const bool continuesUnit =
+        !pendingTail_.isEmpty() && *point == pendingTailPoint_ && length == pendingTailLength_;
+    if (continuesUnit) {
+        written = std::min(room, static_cast<long>(pendingTail_.size()));
+        std::memcpy(buffer_, pendingTail_.constData(), static_cast<std::size_t>(written));
+        pendingTail_.remove(0, written);
+        if (!pendingTail_.isEmpty()) {
+            *count -= static_cast<ULONG>(written);
+            return static_cast<ULONG>(written);
+        }
+        start = pendingTailUnitEnd_;
+    }
+    pendingTail_.clear();
+    long end = start;
+    written += writeOut(widget, start, length, buffer_ + written, room - written, &end);
+    if (written == 0 && start < length && room > 0)
+        return beginUnit(widget, point, count, start, room);
+    if (written == 0)
         return 0;
-    long end = std::min(length, start + limit);
-    if (end < length)
-        end = widget.SendScintilla(Sci::SCI_POSITIONBEFORE, end + 1);  // back to a character boundary
-    if (end <= start)
-        return 0;
-    const auto* bytes = reinterpret_cast<const char*>(
-        widget.SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
-    std::memcpy(buffer_, bytes, static_cast<std::size_t>(end - start));
-    const auto copied = static_cast<ULONG>(end - start);
     *point = widget.iptOfPosition(end);
-    *count -= copied;
-    return copied;
+    *count -= static_cast<ULONG>(written);
+    return static_cast<ULONG>(written);
+}
+
+// The next character or line break is longer than the room: its first bytes
+// go now, the rest with the next export from the same point.
+ULONG MleTransfer::beginUnit(MleWidget& widget, IPT* point, ULONG* count, long start, long room)
+{
+    const bool lineBreak = (widget.SendScintilla(Sci::SCI_GETCHARAT, start) & 0xff) == '\n';
+    const long unitEnd = lineBreak ? start + 1 : widget.SendScintilla(Sci::SCI_POSITIONAFTER, start);
+    const QByteArray unit = textOut(widget, start, unitEnd);
+    std::memcpy(buffer_, unit.constData(), static_cast<std::size_t>(room));
+    pendingTail_ = unit.mid(room);
+    pendingTailPoint_ = *point;
+    pendingTailLength_ = widget.documentLength();
+    pendingTailUnitEnd_ = unitEnd;
+    *count -= static_cast<ULONG>(room);
+    return static_cast<ULONG>(room);
+}
+
+// Line by line: the content as stored, then the line's break as it came in.
+long MleTransfer::writeOut(MleWidget& widget, long start, long stop, char* out, long room, long* end)
+{
+    MleLineBreaks& breaks = widget.lineBreaks();
+    breaks.settle();
+    long position = start;
+    long written = 0;
+    while (position < stop && written < room) {
+        const long line = widget.SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
+        const long lineEnd = widget.SendScintilla(Sci::SCI_GETLINEENDPOSITION, line);
+        long contentEnd = std::min(lineEnd, stop);
+        if (contentEnd - position > room - written) {
+            // Back to a character boundary.
+            contentEnd = widget.SendScintilla(Sci::SCI_POSITIONBEFORE, position + (room - written) + 1);
+            if (contentEnd <= position)
+                break;
+        }
+        if (contentEnd > position) {
+            const auto* bytes = reinterpret_cast<const char*>(widget.SendScintilla(
+                Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), contentEnd - position));
+            std::memcpy(out + written, bytes, static_cast<std::size_t>(contentEnd - position));
+            written += contentEnd - position;
+            position = contentEnd;
+        }
+        if (position != lineEnd || position >= stop)
+            break;
+        const QByteArray lineBreak = BytesOfLineBreak(breaks.breakOfLine(line));
+        if (lineBreak.size() > room - written)
+            break;
+        std::memcpy(out + written, lineBreak.constData(), static_cast<std::size_t>(lineBreak.size()));
+        written += lineBreak.size();
+        ++position;
+    }
+    *end = position;
+    return written;
+}
+
+QByteArray MleTransfer::textOut(MleWidget& widget, long start, long stop)
+{
+    QByteArray text;
+    QByteArray block(kTextOutBlock, '\0');
+    long position = start;
+    while (position < stop) {
+        long end = position;
+        const long written = writeOut(widget, position, stop, block.data(), kTextOutBlock, &end);
+        if (written == 0)
+            break;
+        text.append(block.constData(), written);
+        position = end;
+    }
+    return text;
 }
 
 }  // namespace pm

@@ -27,12 +27,14 @@ void MleUndo::endOperation()
     } else if (extendsCurrentStep(pending_)) {
         const Primitive& added = pending_.primitives.front();
         Primitive& last = step_.primitives.back();
-        if (added.insertion) {
+        if (added.insertion()) {
             last.length += added.length;
         } else {
             Primitive copy = added;
             copy.bytesOffset = step_.deletedBytes.size();
             step_.deletedBytes.append(pending_.deletedBytes);
+            for (DeletedBreaks& breaks : pending_.deletedBreaks)
+                step_.deletedBreaks.push_back({step_.primitives.size(), std::move(breaks.breaks)});
             step_.primitives.push_back(copy);
         }
     } else {
@@ -55,29 +57,30 @@ bool MleUndo::extendsCurrentStep(const Step& pending) const
         return false;
     const Primitive& added = pending.primitives.front();
     const Primitive& last = step_.primitives.back();
-    if (added.insertion != last.insertion)
+    if (added.insertion() != last.insertion())
         return false;
-    if (added.insertion)
+    if (added.insertion())
         return added.position == last.position + last.length;
     if (pending.message != WM_CHAR)
         return false;
     // Backspace deletes just before the last deletion, Delete at the same place.
-    return added.position + added.length == last.position || added.position == last.position;
+    return added.position + added.size() == last.position || added.position == last.position;
 }
 
 void MleUndo::recordInsert(long position, long length)
 {
     if (!recording() || length <= 0)
         return;
-    pending_.primitives.push_back(Primitive{true, position, length, 0});
+    pending_.primitives.push_back(Primitive{position, length, 0});
 }
 
-void MleUndo::recordDelete(long position, std::string_view bytes)
+void MleUndo::recordDelete(long position, std::string_view bytes, std::vector<LineBreak> breaks)
 {
     if (!recording() || bytes.empty())
         return;
-    pending_.primitives.push_back(
-        Primitive{false, position, static_cast<long>(bytes.size()), pending_.deletedBytes.size()});
+    if (!breaks.empty())
+        pending_.deletedBreaks.push_back({pending_.primitives.size(), std::move(breaks)});
+    pending_.primitives.push_back(Primitive{position, -static_cast<long>(bytes.size()), pending_.deletedBytes.size()});
     pending_.deletedBytes.append(bytes);
 }
 
@@ -122,17 +125,23 @@ bool MleUndo::undo(MleEditTarget& target)
 
 void MleUndo::applyInverse(const Step& step, MleEditTarget& target)
 {
+    static const std::vector<LineBreak> kInStyle;
+    auto breaks = step.deletedBreaks.rbegin();
     long caret = 0;
-    for (auto it = step.primitives.rbegin(); it != step.primitives.rend(); ++it) {
-        if (it->insertion) {
-            target.deleteBytes(it->position, it->length);
-            caret = it->position;
-        } else {
-            const std::string_view bytes(step.deletedBytes.data() + it->bytesOffset,
-                                         static_cast<std::size_t>(it->length));
-            target.insertBytes(it->position, bytes);
-            caret = it->position + it->length;
+    for (std::size_t index = step.primitives.size(); index-- > 0;) {
+        const Primitive& primitive = step.primitives[index];
+        if (primitive.insertion()) {
+            target.deleteBytes(primitive.position, primitive.length);
+            caret = primitive.position;
+            continue;
         }
+        const std::string_view bytes(step.deletedBytes.data() + primitive.bytesOffset,
+                                     static_cast<std::size_t>(primitive.size()));
+        const bool own = breaks != step.deletedBreaks.rend() && breaks->primitive == index;
+        target.insertBytes(primitive.position, bytes, own ? breaks->breaks : kInStyle);
+        if (own)
+            ++breaks;
+        caret = primitive.position + primitive.size();
     }
     target.placeCaretAfterUndo(caret);
 }

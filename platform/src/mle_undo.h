@@ -8,6 +8,8 @@
 // deletes the range, and that deletion records the bytes a redo needs.
 #pragma once
 
+#include "mle_line_breaks.h"
+
 #include "pm/types.h"
 
 #include <string>
@@ -20,7 +22,9 @@ namespace pm {
 class MleEditTarget {
 public:
     virtual ~MleEditTarget() = default;
-    virtual void insertBytes(long position, std::string_view bytes) = 0;
+    // breaks: how the line breaks among the bytes are written out; empty for
+    // the document's style.
+    virtual void insertBytes(long position, std::string_view bytes, const std::vector<LineBreak>& breaks) = 0;
     virtual void deleteBytes(long position, long length) = 0;
     virtual void applyColor(ULONG message, LONG color) = 0;
     // Called once after a text step was applied, with the position the caret goes to.
@@ -36,7 +40,7 @@ public:
     void endOperation();
 
     void recordInsert(long position, long length);
-    void recordDelete(long position, std::string_view bytes);
+    void recordDelete(long position, std::string_view bytes, std::vector<LineBreak> breaks);
     void recordColor(ULONG message, LONG oldColor, LONG newColor);
     // Whether a deletion's bytes are wanted (not while undo is disabled).
     bool recording() const { return enabled_ && inOperation_; }
@@ -49,11 +53,18 @@ public:
     void setEnabled(bool enabled);
 
 private:
+    // Kept small: a change-all of a large text records hundreds of thousands.
     struct Primitive {
-        bool insertion;
         long position;
-        long length;
-        std::size_t bytesOffset;  // into Step::deletedBytes, for deletions
+        long length;               // negative for a deletion
+        std::size_t bytesOffset;   // into Step::deletedBytes, for deletions
+        bool insertion() const { return length > 0; }
+        long size() const { return length > 0 ? length : -length; }
+    };
+    // The line breaks of a deletion whose breaks are not all in the style.
+    struct DeletedBreaks {
+        std::size_t primitive;
+        std::vector<LineBreak> breaks;
     };
     struct Step {
         ULONG message = 0;
@@ -63,6 +74,7 @@ private:
         LONG newColor = 0;
         std::vector<Primitive> primitives;
         std::string deletedBytes;
+        std::vector<DeletedBreaks> deletedBreaks;
         bool empty() const { return !color && primitives.empty(); }
     };
 

@@ -15,6 +15,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <cstring>
 
 namespace pm {
 
@@ -58,7 +59,8 @@ MleWidget::Operation::Operation(MleWidget& widget, ULONG message) : widget_(widg
 
 MleWidget::Operation::~Operation() { widget_.endOperation(); }
 
-MleWidget::MleWidget(ULONG style, QWidget* parent) : QsciScintilla(parent), lineIndex_(*this)
+MleWidget::MleWidget(ULONG style, QWidget* parent)
+    : QsciScintilla(parent), lineIndex_(*this), lineBreaks_(*this)
 {
     configure(style);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &MleWidget::onModified);
@@ -75,7 +77,8 @@ void MleWidget::configure(ULONG style)
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
     SendScintilla(SCI_SETCODEPAGE, static_cast<long>(SC_CP_UTF8));
-    SendScintilla(SCI_SETEOLMODE, static_cast<long>(SC_EOL_CRLF));
+    // Every line break is one LF inside; mle_line_breaks.h keeps how each goes out.
+    SendScintilla(SCI_SETEOLMODE, static_cast<long>(SC_EOL_LF));
     SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<long>(SC_LINECHARACTERINDEX_UTF32));
     // The control's own undo step replaces Scintilla's history.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
@@ -126,7 +129,7 @@ void MleWidget::ensureOperation()
 void MleWidget::beforeInsert(long position, long length)
 {
     ensureOperation();
-    lineIndex_.beforeInsert(position, length);
+    lineBreaks_.beforeInsert(position);
     undo_.recordInsert(position, length);
     changed_ = true;
     textChangedInOperation_ = true;
@@ -135,14 +138,15 @@ void MleWidget::beforeInsert(long position, long length)
 void MleWidget::beforeDelete(long position, long length)
 {
     ensureOperation();
+    lineBreaks_.settle();
     if (undo_.recording()) {
         const QByteArray bytes = bytesOf(position, position + length);
-        undo_.recordDelete(position, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        const long first = SendScintilla(SCI_LINEFROMPOSITION, position);
+        const long last = SendScintilla(SCI_LINEFROMPOSITION, position + length);
+        undo_.recordDelete(position, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                           lineBreaks_.breaksOfLines(first, last));
     }
-    // A text about to become empty is a new document again.
-    if (position == 0 && length == documentLength())
-        setLineEndStyle(SC_EOL_CRLF);
-    lineIndex_.beforeDelete(position, length);
+    lineBreaks_.beforeDelete(position, length);
     changed_ = true;
     textChangedInOperation_ = true;
 }
@@ -161,6 +165,7 @@ void MleWidget::endOperation()
 {
     if (--operationDepth_ > 0)
         return;
+    lineBreaks_.settle();
     undo_.endOperation();
     implicitOperation_ = false;
     if (textChangedInOperation_ && notifier_) {
@@ -209,19 +214,6 @@ void MleWidget::replaceRange(long start, long end, const QByteArray& bytes)
     SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.constData());
 }
 
-QByteArray MleWidget::lineEnd() const
-{
-    switch (SendScintilla(SCI_GETEOLMODE)) {
-    case SC_EOL_LF:
-        return QByteArrayLiteral("\n");
-    case SC_EOL_CR:
-        return QByteArrayLiteral("\r");
-    default:
-        return QByteArrayLiteral("\r\n");
-    }
-}
-
-void MleWidget::setLineEndStyle(int scintillaEolMode) { SendScintilla(SCI_SETEOLMODE, static_cast<long>(scintillaEolMode)); }
 
 ULONG MleWidget::insertText(const char* text)
 {
@@ -229,7 +221,7 @@ ULONG MleWidget::insertText(const char* text)
         qWarning("MLM_INSERT without text");
         return 0;
     }
-    const QByteArray bytes = ConvertLineBreaks(text, std::strlen(text), lineEnd());
+    const QByteArray bytes = ConvertLineBreaks(text, std::strlen(text), "\n");
     Operation operation(*this, MLM_INSERT);
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long end = SendScintilla(SCI_GETSELECTIONEND);
@@ -243,13 +235,14 @@ void MleWidget::replaceAllText(std::string_view bytes)
 {
     {
         Operation operation(*this, MLM_INSERT);
-        replaceRange(0, documentLength(), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        replaceRange(0, documentLength(), QByteArray());
+        transfer_.insertIncoming(*this, 0, bytes.data(), bytes.size());
         SendScintilla(SCI_GOTOPOS, 0L);
     }
     undo_.reset();
 }
 
-QByteArray MleWidget::allText() const { return bytesOf(0, documentLength()); }
+QByteArray MleWidget::allText() { return MleTransfer::textOut(*this, 0, documentLength()); }
 
 // ------------------------------------------------------------------ selection
 
@@ -288,21 +281,19 @@ ULONG MleWidget::querySelection(USHORT mode)
     }
 }
 
-// At most 255 bytes and a NUL, cut at a character boundary.
+// At most 255 bytes and a NUL, line breaks written as they go out, cut
+// before a character or line break that does not fit.
 ULONG MleWidget::querySelectedText(char* buffer)
 {
     if (!buffer) {
         qWarning("MLM_QUERYSELTEXT without a buffer");
         return 0;
     }
-    const long start = SendScintilla(SCI_GETSELECTIONSTART);
-    long end = std::min(SendScintilla(SCI_GETSELECTIONEND), start + kSelectedTextLimit);
-    if (end < SendScintilla(SCI_GETSELECTIONEND))
-        end = std::max(start, SendScintilla(SCI_POSITIONBEFORE, end + 1));
-    const QByteArray bytes = bytesOf(start, end);
-    std::memcpy(buffer, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    buffer[bytes.size()] = '\0';
-    return static_cast<ULONG>(bytes.size());
+    long end = 0;
+    const long written = MleTransfer::writeOut(*this, SendScintilla(SCI_GETSELECTIONSTART),
+                                               SendScintilla(SCI_GETSELECTIONEND), buffer, kSelectedTextLimit, &end);
+    buffer[written] = '\0';
+    return static_cast<ULONG>(written);
 }
 
 // ------------------------------------------------------------------ clipboard
@@ -329,7 +320,7 @@ BOOL MleWidget::pasteClipboard()
     QByteArray bytes;
     if (!BytesFromClipboard(bytes))
         return FALSE;
-    const QByteArray converted = ConvertLineBreaks(bytes.constData(), static_cast<std::size_t>(bytes.size()), lineEnd());
+    const QByteArray converted = ConvertLineBreaks(bytes.constData(), static_cast<std::size_t>(bytes.size()), "\n");
     Operation operation(*this, MLM_PASTE);
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     replaceRange(start, SendScintilla(SCI_GETSELECTIONEND), converted);
@@ -354,9 +345,12 @@ BOOL MleWidget::undoStep()
     return undo_.undo(*this) ? TRUE : FALSE;
 }
 
-void MleWidget::insertBytes(long position, std::string_view bytes)
+void MleWidget::insertBytes(long position, std::string_view bytes, const std::vector<LineBreak>& breaks)
 {
+    const long firstLine = SendScintilla(SCI_LINEFROMPOSITION, position);
     replaceRange(position, position, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!breaks.empty())
+        lineBreaks_.markInserted(firstLine, breaks);
 }
 
 void MleWidget::deleteBytes(long position, long length) { replaceRange(position, position + length, QByteArray()); }

@@ -10,6 +10,7 @@
 // of an operation that changed the text the owner hears MLN_CHANGE.
 #pragma once
 
+#include "mle_line_breaks.h"
 #include "mle_line_index.h"
 #include "mle_transfer.h"
 #include "mle_undo.h"
@@ -84,7 +85,7 @@ public:
 
     // The whole text as the window text.
     void replaceAllText(std::string_view bytes);
-    QByteArray allText() const;
+    QByteArray allText();
 
     // Byte-level access for the transfer and the search.
     long positionOfIpt(IPT ipt);
@@ -93,9 +94,8 @@ public:
     long documentLength() const;
     QByteArray bytesOf(long start, long end) const;
     void replaceRange(long start, long end, const QByteArray& bytes);
-    // The bytes a line break is written as when one is typed or inserted.
-    QByteArray lineEnd() const;
-    void setLineEndStyle(int scintillaEolMode);
+    MleLineBreaks& lineBreaks() { return lineBreaks_; }
+    const MleLineBreaks& lineBreaks() const { return lineBreaks_; }
 
     // The context menu, built for the current state; the caller owns it.
     QMenu* createContextMenu();
@@ -131,12 +131,13 @@ private:
     QByteArray selectedBytes() const;
 
     // MleEditTarget: how the undo step is applied.
-    void insertBytes(long position, std::string_view bytes) override;
+    void insertBytes(long position, std::string_view bytes, const std::vector<LineBreak>& breaks) override;
     void deleteBytes(long position, long length) override;
     void applyColor(ULONG message, LONG color) override;
     void placeCaretAfterUndo(long position) override;
 
     MleLineIndex lineIndex_;
+    MleLineBreaks lineBreaks_;
     MleUndo undo_;
     MleTransfer transfer_;
     Notifier notifier_;

@@ -51,8 +51,6 @@ bool ProfileFile::Commit(const ProfileChange* change)
 {
     if (path_.empty())
         return false;
-    if (createsDirectory_ && !CreateDirectoriesFor(path_))
-        return false;
     std::string target = ResolveProfileTarget(path_);
     for (int attempt = 0; attempt <= kRacesBeforeLockingFirst; ++attempt) {
         Outcome outcome = CommitOnce(target, change, attempt == kRacesBeforeLockingFirst);
@@ -85,6 +83,8 @@ ProfileFile::Outcome ProfileFile::CommitOnce(const std::string& target, const Pr
         qWarning("profile: %s would grow beyond %zu bytes", target.c_str(), kProfileSizeLimit);
         return Outcome::Failed;
     }
+    if (createsDirectory_ && !CreateDirectoriesFor(target))
+        return Outcome::Failed;
     ProfileReplacement replacement(target);
     if (!replacement.Write(text))
         return Outcome::Failed;

@@ -95,6 +95,9 @@ void RunModalLoop(HWND hwndModal, HWND hwndOwner, const bool& done)
     if (ownerWindow == modalWindow) ownerWindow = nullptr;
     bool ownerWasEnabled = ownerWindow && ownerWindow->isEnabled();
     if (ownerWasEnabled) ownerWindow->setEnabled(false);
+    // The window is shown and its owner disabled: this is where the user
+    // (or a test script) first sees it.
+    if (!done) CallModalHook(hwndModal);
 
     QMSG message{};
     int idleCalls = 0;

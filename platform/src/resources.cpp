@@ -45,6 +45,15 @@ const std::string& ExecutablePath()
     return path;
 }
 
+std::mutex programKeyMutex;
+std::string programKeyForTests;
+
+std::string ProgramModuleKey()
+{
+    std::lock_guard lock(programKeyMutex);
+    return programKeyForTests.empty() ? ExecutablePath() : programKeyForTests;
+}
+
 // The main program's load address: its program headers lie in its first
 // mapped segment. dladdr() reports the main program under the name it was
 // started by (argv[0], possibly without a directory), so the address is what
@@ -124,7 +133,16 @@ public:
             return false;
         }
         std::lock_guard lock(mutex_);
-        modules_[modulePath].push_back(std::move(*blob));
+        std::vector<Blob>& blobs = modules_[modulePath];
+        for (const auto& [key, span] : blob->entries) {
+            for (const Blob& earlier : blobs) {
+                if (earlier.entries.count(key)) {
+                    qWarning("resources: type %u id %u of '%s' is registered twice; the first counts",
+                             unsigned(key >> 16), unsigned(key & 0xffff), modulePath.c_str());
+                }
+            }
+        }
+        blobs.push_back(std::move(*blob));
         return true;
     }
 
@@ -172,9 +190,15 @@ bool RegisterResourcesForPath(const std::string& modulePath, const unsigned char
     return ResourceRegistry::Instance().Add(modulePath, blob, size);
 }
 
+void SetProgramModuleKeyForTests(const std::string& key)
+{
+    std::lock_guard lock(programKeyMutex);
+    programKeyForTests = key;
+}
+
 std::string ModuleKey(HMODULE hmod)
 {
-    if (hmod == NULLHANDLE) return ExecutablePath();
+    if (hmod == NULLHANDLE) return ProgramModuleKey();
     const std::string path = ModulePathOf(hmod);
     return RealPath(path.c_str());
 }

@@ -72,6 +72,11 @@ bool RegisterResourcesForPath(const std::string& modulePath, const unsigned char
 // for 0, the module table's otherwise; empty when hmod is unknown.
 std::string ModuleKey(HMODULE hmod);
 
+// For tests: makes module 0 stand for the given key instead of the
+// executable, so a test sees only the blobs it registers under that key and
+// not those the test program links. An empty key restores the executable.
+void SetProgramModuleKeyForTests(const std::string& key);
+
 // ---------------------------------------------------------------- lookup
 // The bytes of one resource, or nullopt when the module has none of that type
 // and id.

@@ -19,9 +19,13 @@ using pm::ProcessGroup;
 using pm::Session;
 using pm::SessionTable;
 
-// How long a stopped session may take to end after SIGTERM, and again after
-// SIGKILL. The caller is the user interface thread, so this stays short.
-constexpr auto kStopGrace = std::chrono::milliseconds(250);
+// How long a stopped session may take to end after SIGTERM, and then after
+// SIGKILL. The caller is the user interface thread, so this stays short. A
+// REXX procedure that waits for input takes the whole grace: Regina catches
+// SIGHUP and SIGTERM as a HALT condition, which it acts on only once its read
+// returns.
+constexpr auto kStopGrace = std::chrono::milliseconds(200);
+constexpr auto kKillWait = std::chrono::milliseconds(100);
 
 APIRET ErrorOfSpawn(int error)
 {
@@ -87,7 +91,7 @@ void StopSessions(const std::vector<Session*>& sessions)
             session->group.Signal(signal);
     }
     for (int round = 0; round < 2; ++round) {
-        const auto deadline = ProcessGroup::Clock::now() + kStopGrace;
+        const auto deadline = ProcessGroup::Clock::now() + (round == 0 ? kStopGrace : kKillWait);
         std::vector<Session*> left;
         for (Session* session : sessions) {
             if (!session->group.WaitFor(ProcessGroup::Goal::AllEnded, deadline, false))

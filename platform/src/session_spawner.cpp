@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -50,6 +51,12 @@ SpawnResult SessionSpawner::Spawn(const std::vector<std::string>& argv, const st
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    // The session is a process group of its own, so the terminal that this
+    // program may have been started from would stop it (SIGTTIN) at its first
+    // read, and whoever waits for it would wait for ever. It reads nothing
+    // instead.
+    if (isatty(STDIN_FILENO))
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
     std::vector<char*> arguments = PointersTo(argv);
     std::vector<char*> variables = PointersTo(environment);

@@ -15,8 +15,9 @@ struct SpawnResult {
 class SessionSpawner {
 public:
     // Starts argv[0] with argv as a new process group of its own, with the
-    // standard handles of this process and no other, default signal handling
-    // and no blocked signals. environment empty: this process's environment.
+    // standard handles of this process (but /dev/null for a standard input that
+    // is a terminal) and no other, default signal handling and no blocked
+    // signals. environment empty: this process's environment.
     // A program that cannot be executed is reported here, not by the child's
     // exit, and leaves no process behind.
     static SpawnResult Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment);

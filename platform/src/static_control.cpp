@@ -115,6 +115,8 @@ MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     case WM_QUERYDLGCODE:
         return MRFROMLONG(DLGC_STATIC);
+    case WM_MATCHMNEMONIC:
+        return MRFROMLONG((StyleOf(hwnd) & DT_MNEMONIC) && MnemonicMatches(StoredText(hwnd), SHORT1FROMMP(mp1)));
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }

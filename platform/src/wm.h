@@ -58,11 +58,13 @@ HAB CurrentHab();
 void EnsureApplication();
 
 // Runs a modal loop until *done becomes true. The owner's top-level window is
-// disabled meanwhile and enabled again on every exit; WM_QUIT seen inside the
-// loop ends it and is posted again for the outer loop.
+// disabled meanwhile and enabled again on every exit; the test hook is called
+// once the owner is disabled (callers do not call it themselves); WM_QUIT
+// seen inside the loop ends it and is posted again for the outer loop.
 void RunModalLoop(HWND hwndModal, HWND hwndOwner, const bool& done);
 
 // Calls the test hook, if any, for a modal window that has just been shown.
+// RunModalLoop calls it; a modal window with a loop of its own calls it.
 void CallModalHook(HWND hwndModal);
 
 // The screen size in pixels.

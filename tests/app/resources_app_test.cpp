@@ -455,13 +455,13 @@ TEST(ProgramDialogs, AboutBoxTemplate1000)
                    });
     const auto dialog = pm::res::LoadDialog(0, 1000);
     ASSERT_TRUE(dialog.has_value());
-    EXPECT_EQ(dialog->frame.PresParamULong(1), std::optional<ULONG>(0)) << "foreground colour RGB 0, 0, 0";
+    EXPECT_EQ(dialog->frame.PresParamULong(PP_FOREGROUNDCOLOR), std::optional<ULONG>(0)) << "RGB 0, 0, 0";
     EXPECT_EQ(dialog->codepage, 850);
 }
 
 TEST(ProgramDialogs, ColourDialogTemplate1300)
 {
-    const ULONG valueSet = 0x0010 | 0x0020 | 0x0040 | WS_TABSTOP | WS_VISIBLE;  // colour index, border, item border
+    const ULONG valueSet = VS_COLORINDEX | VS_BORDER | VS_ITEMBORDER | WS_TABSTOP | WS_VISIBLE;
     ExpectTemplate({1300, 100, "Select Colors", 6, 16, 220, 155, kDialogFrame, kDialogFlags},
                    {
                        {1, "BorBtn", "~OK", 10, 6, 43, 20, kPush},
@@ -482,7 +482,7 @@ TEST(ProgramDialogs, ColourDialogTemplate1300)
     const std::vector<BYTE> eightRowsTwoColumns = {8, 0, 0, 0, 8, 0, 2, 0};
     EXPECT_EQ(dialog->frame.children[1].controlData, eightRowsTwoColumns);
     EXPECT_EQ(dialog->frame.children[2].controlData, eightRowsTwoColumns);
-    EXPECT_EQ(dialog->frame.children[8].PresParamULong(13), std::optional<ULONG>(0)) << "black border";
+    EXPECT_EQ(dialog->frame.children[8].PresParamULong(PP_BORDERCOLOR), std::optional<ULONG>(0)) << "black border";
 }
 
 TEST(ProgramDialogs, PreferencesTemplate1400)

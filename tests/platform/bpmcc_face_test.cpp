@@ -3,6 +3,8 @@
 // library's own, and with neither the button is drawn with its text.
 #include "bpmcc_test_fixture.h"
 
+#include <QSet>
+
 namespace bpmcc_test {
 namespace {
 
@@ -27,12 +29,13 @@ TEST_P(BpmccLibraryFace, StandardButtonsShowTheLibrarysFaces)
     const USHORT id = GetParam();
     const HWND hwnd = Create(WC_BORBTN, "", BBS_PUSHBUTTON, id);
     const HWND elsewhere = Create(WC_BORBTN, "", BBS_PUSHBUTTON, 999, 60);
+    WinSetFocus(HWND_DESKTOP, elsewhere);
     PmPumpMessages();
+    ASSERT_NE(WinQueryFocus(HWND_DESKTOP), hwnd);
     EXPECT_EQ(ShownFace(hwnd), QString("library:%1").arg(id + 1000));
     PressWithSpace(hwnd);
     EXPECT_EQ(ShownFace(hwnd), QString("library:%1").arg(id + 3000));
     WinSendMsg(hwnd, BM_SETHILITE, MPFROMSHORT(FALSE), nullptr);
-    WinSetFocus(HWND_DESKTOP, elsewhere);
     if (!FocusAvailable(hwnd))
         GTEST_SKIP() << "this platform plugin gives no keyboard focus";
     EXPECT_EQ(ShownFace(hwnd), QString("library:%1").arg(id + 5000));
@@ -48,6 +51,33 @@ TEST_F(BpmccTest, PaintedPixelsAreTheLibrarysBitmap)
     ASSERT_EQ(face.size(), QSize(63, 39));
     const QImage painted = pm::WidgetOf(hwnd)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(painted.copy(0, 0, 63, 39), face.convertToFormat(QImage::Format_RGB32));
+}
+
+// Dialog units rarely come out at the face's size; the face must not blur.
+TEST_F(BpmccTest, FaceKeepsItsPixelsInAButtonOfAnotherSize)
+{
+    const QImage face = pm::res::LoadBitmap(library_, 1002).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(face.isNull());
+    QSet<QRgb> faceColours;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            faceColours.insert(face.pixel(x, y));
+
+    for (const QSize size : {QSize(75, 36), QSize(58, 44)}) {
+        const HWND hwnd = Create(WC_BORBTN, "Cancel", BBS_PUSHBUTTON, 2, 10, size.width(), size.height());
+        const QImage painted = pm::WidgetOf(hwnd)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(painted.size(), size);
+        int foreign = 0;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                foreign += !faceColours.contains(painted.pixel(x, y));
+        EXPECT_EQ(foreign, 0) << size.width() << "x" << size.height();
+        const QRect corner(0, 0, 4, 4);
+        EXPECT_EQ(painted.copy(corner), face.copy(corner));
+        EXPECT_EQ(painted.copy(corner.translated(size.width() - 4, size.height() - 4)),
+                  face.copy(corner.translated(face.width() - 4, face.height() - 4)));
+        WinDestroyWindow(hwnd);
+    }
 }
 
 TEST_F(BpmccTest, ProgramFacesComeBeforeTheLibrarys)

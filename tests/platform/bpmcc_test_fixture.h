@@ -25,6 +25,14 @@
 #include <memory>
 #include <vector>
 
+#include <ostream>
+
+// Lets failures print texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace bpmcc_test {
 
 struct LoggedMessage {
@@ -148,9 +156,9 @@ protected:
     }
 
     // Controls are created in dialog order: each below the ones before it.
-    HWND Create(PCSZ className, PCSZ text, ULONG style, USHORT id, LONG y = 10)
+    HWND Create(PCSZ className, PCSZ text, ULONG style, USHORT id, LONG y = 10, LONG cx = 63, LONG cy = 39)
     {
-        return WinCreateWindow(owner_, className, text, style | WS_VISIBLE, 10, y, 63, 39, owner_, HWND_BOTTOM, id,
+        return WinCreateWindow(owner_, className, text, style | WS_VISIBLE, 10, y, cx, cy, owner_, HWND_BOTTOM, id,
                                nullptr, nullptr);
     }
 

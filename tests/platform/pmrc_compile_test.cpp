@@ -80,7 +80,7 @@ TEST(PmrcCommandLine, WrongArgumentsGiveUsageAndExitCode2)
 {
     PmrcRun run;
     for (const QStringList& arguments : {QStringList{}, QStringList{"-o"}, QStringList{"-x", "a.rc"},
-                                         QStringList{"a.rc", "b.rc"}}) {
+                                         QStringList{"a.rc", "b.rc"}, QStringList{"-d", "a.d", "a.rc"}}) {
         const PmrcResult result = run.Run(arguments);
         EXPECT_EQ(result.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_NE(result.errors.find("usage: pmrc"), std::string::npos);

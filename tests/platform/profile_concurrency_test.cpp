@@ -105,6 +105,7 @@ TEST(ProfileConcurrency, LockHeldByAHungProcessDelaysOnlyOnce)
     pid_t holder = fork();
     ASSERT_GE(holder, 0);
     if (holder == 0) {
+        close(release[1]);
         int lock = open(pm::ProfileLockPath(pm::ResolveProfileTarget(path)).c_str(), O_RDONLY | O_CREAT, 0644);
         bool locked = lock >= 0 && flock(lock, LOCK_EX) == 0;
         (void)!write(ready[1], locked ? "y" : "n", 1);
@@ -112,6 +113,7 @@ TEST(ProfileConcurrency, LockHeldByAHungProcessDelaysOnlyOnce)
         (void)!read(release[0], &ignored, 1);
         _exit(0);
     }
+    close(release[0]);
     char locked = 0;
     ASSERT_EQ(read(ready[0], &locked, 1), 1);
     ASSERT_EQ(locked, 'y');

@@ -20,17 +20,24 @@ using pmrc_test::PmrcResult;
 using pmrc_test::PmrcRun;
 
 // Registers a compiled blob as the program's own resources (module 0) for
-// the life of the object; the test program has none of its own.
+// the life of the object. Module 0 then stands for a key of the test's own,
+// so resources that the test program links do not show through.
 class ProgramResources {
 public:
     explicit ProgramResources(std::vector<unsigned char> blob) : blob_(std::move(blob))
     {
+        if (instances_++ == 0) pm::res::SetProgramModuleKeyForTests("resources_test:program");
         registered_ = pm::res::RegisterResourcesForPath(pm::res::ModuleKey(NULLHANDLE), blob_.data(), blob_.size());
     }
-    ~ProgramResources() { pm::res::UnregisterModuleResources(blob_.data()); }
+    ~ProgramResources()
+    {
+        pm::res::UnregisterModuleResources(blob_.data());
+        if (--instances_ == 0) pm::res::SetProgramModuleKeyForTests("");
+    }
     bool registered() const { return registered_; }
 
 private:
+    static inline int instances_ = 0;
     std::vector<unsigned char> blob_;
     bool registered_ = false;
 };
@@ -62,8 +69,17 @@ std::string PngBytes(int width, int height)
 const char* const kTextScript = R"(
 #define ID_GREETING 3
 #define GREETING "Hello, " "world"
+#ifdef WS_VISIBLE   // the header's constants count as defined
+#define FROM_HEADER "seen" // with a comment
+#else
+#define FROM_HEADER "unseen"
+#endif
+#ifndef ID_GREETING
+#error ID_GREETING is defined above
+#endif
 STRINGTABLE
 BEGIN
+    5 FROM_HEADER
     1 "tab\there\rcr"
     2, "octal \101 hex \x42 quote \" backslash \\"
     ID_GREETING GREETING
@@ -88,7 +104,8 @@ TEST_F(TextResources, LoadStringGivesTheBytesWithEscapesResolved)
     EXPECT_EQ(pm::res::LoadString(0, 2), std::optional<std::string>("octal A hex B quote \" backslash \\"));
     EXPECT_EQ(pm::res::LoadString(0, 3), std::optional<std::string>("Hello, world"));
     EXPECT_EQ(pm::res::LoadString(0, 4), std::optional<std::string>(""));
-    EXPECT_EQ(pm::res::LoadString(0, 5), std::nullopt);
+    EXPECT_EQ(pm::res::LoadString(0, 5), std::optional<std::string>("seen"));
+    EXPECT_EQ(pm::res::LoadString(0, 6), std::nullopt);
     EXPECT_EQ(pm::res::LoadMessage(0, 19), std::optional<std::string>("Search string '%s' not found."));
     EXPECT_EQ(pm::res::LoadMessage(0, 1), std::nullopt) << "strings and messages are separate tables";
 }
@@ -217,8 +234,8 @@ DLGTEMPLATE IDD_TEST LOADONCALL MOVEABLE DISCARDABLE
 BEGIN
     DIALOG "Search and Replace", 1600, 11, 38, 277, 121,
         WS_VISIBLE | WS_CLIPSIBLINGS | FS_DLGBORDER, FCF_TITLEBAR | FCF_SYSMENU
-        PRESPARAMS PP_TESTCOLOR, 0x00102030
-        PRESPARAMS 15, "8.Helv"
+        PRESPARAMS PP_FOREGROUNDCOLOR, 0x00102030
+        PRESPARAMS PP_FONTNAMESIZE, "8.Helv"
     BEGIN
         CONTROL "~Find", 157, 227, 92, 43, 20, WC_BORBTN, BBS_PUSHBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE
         CONTROL "", 101, 61, 99, 128, 9, WC_ENTRYFIELD, (ES_AUTOSCROLL + ES_MARGIN) | WS_VISIBLE
@@ -233,7 +250,7 @@ END
 
 class DialogResource : public testing::Test {
 protected:
-    ProgramResources resources{CompileScript(std::string("#define PP_TESTCOLOR 1\n") + kDialogScript)};
+    ProgramResources resources{CompileScript(kDialogScript)};
 };
 
 TEST_F(DialogResource, FrameKeepsTitlePlacementStylesAndPresParams)
@@ -248,8 +265,8 @@ TEST_F(DialogResource, FrameKeepsTitlePlacementStylesAndPresParams)
     EXPECT_EQ(std::vector<int>({frame.x, frame.y, frame.cx, frame.cy}), std::vector<int>({11, 38, 277, 121}));
     EXPECT_EQ(frame.style, WS_VISIBLE | WS_CLIPSIBLINGS | FS_DLGBORDER);
     EXPECT_EQ(frame.frameFlags, FCF_TITLEBAR | FCF_SYSMENU);
-    EXPECT_EQ(frame.PresParamULong(1), std::optional<ULONG>(0x00102030));
-    EXPECT_EQ(frame.PresParamULong(15), std::nullopt) << "a font name is no number";
+    EXPECT_EQ(frame.PresParamULong(PP_FOREGROUNDCOLOR), std::optional<ULONG>(0x00102030));
+    EXPECT_EQ(frame.PresParamULong(PP_FONTNAMESIZE), std::nullopt) << "a font name is no number";
     ASSERT_EQ(frame.presParams.size(), 2u);
     EXPECT_EQ(frame.presParams[1].value, std::vector<BYTE>({'8', '.', 'H', 'e', 'l', 'v', 0}));
 }
@@ -357,6 +374,7 @@ TEST(MalformedResources, AreRefusedNotReadPastTheirEnd)
 
 TEST(MalformedResources, BlobWithBadHeaderOrLengthIsNotRegistered)
 {
+    ProgramResources other(BlobWithOneEntry(RT_STRING, 2, {'b'}));
     std::vector<unsigned char> good = BlobWithOneEntry(RT_STRING, 1, {'a'});
     std::vector<unsigned char> wrongMagic = good;
     wrongMagic[0] = 'X';
@@ -369,6 +387,14 @@ TEST(MalformedResources, BlobWithBadHeaderOrLengthIsNotRegistered)
     EXPECT_FALSE(pm::res::RegisterResourcesForPath(key, truncated.data(), truncated.size()));
     EXPECT_FALSE(pm::res::RegisterResourcesForPath(key, nullptr, 0));
     EXPECT_EQ(pm::res::LoadString(0, 1), std::nullopt);
+    EXPECT_EQ(pm::res::LoadString(0, 2), std::optional<std::string>("b"));
+}
+
+TEST(ModuleResources, SameIdInTwoBlobsOfOneModuleTheFirstCounts)
+{
+    ProgramResources first(BlobWithOneEntry(RT_STRING, 7, {'1'}));
+    ProgramResources second(BlobWithOneEntry(RT_STRING, 7, {'2'}));
+    EXPECT_EQ(pm::res::LoadString(0, 7), std::optional<std::string>("1"));
 }
 
 TEST(ModuleResources, LibraryResourcesAreFoundUnderItsHandleOnly)

@@ -3,6 +3,7 @@
 
 #include "session_test_fixture.h"
 
+#include <pty.h>
 #include <sys/wait.h>
 
 using namespace session_test;
@@ -182,6 +183,24 @@ TEST(SessionCapture, StandardOutputIsRestoredAfterTheRun)
     EXPECT_EQ(after.st_dev, before.st_dev);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(RunCaptured("/C rexxtry.cmd say 'again'").output, "again\n");
+}
+
+// Started from a terminal, the program's standard input is that terminal; a
+// session in a process group of its own must not wait on it.
+TEST(SessionCapture, SessionDoesNotReadFromTheTerminalTheProgramRunsIn)
+{
+    int controller = -1;
+    int terminal = -1;
+    ASSERT_EQ(openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
+    StandardHandleRedirect input(0);
+    HFILE standardInput = 0;
+    ASSERT_EQ(DosDupHandle(static_cast<HFILE>(terminal), &standardInput), NO_ERROR);
+    const CapturedRun run = RunCaptured("/C read line; echo \"read [$line] $?\"");
+    input.Restore();
+    input.CloseRemainingEnd();
+    close(terminal);
+    close(controller);
+    EXPECT_EQ(run.output, "read [] 1\n");
 }
 
 } // namespace

@@ -72,11 +72,11 @@ void DrawLines(QPainter& painter, const IconCanvas& canvas)
 QPainterPath VanePath()
 {
     QPainterPath vane;
-    vane.moveTo(12.5, 23.5);
-    vane.cubicTo(12.0, 15.0, 19.0, 7.0, 30.5, 1.0);
+    vane.moveTo(15.0, 21.5);
+    vane.cubicTo(14.0, 13.5, 20.0, 6.0, 30.5, 1.0);
     vane.cubicTo(29.5, 6.0, 27.0, 9.0, 25.5, 10.5);  // a split in the vane
     vane.lineTo(23.0, 11.5);
-    vane.cubicTo(22.0, 16.0, 19.0, 20.5, 12.5, 23.5);
+    vane.cubicTo(22.0, 15.5, 19.5, 19.5, 15.0, 21.5);
     return vane;
 }
 
@@ -96,7 +96,7 @@ void DrawQuill(QPainter& painter, const IconCanvas& canvas)
 
     // The shaft runs through the vane to the tip.
     painter.setPen(QPen(QColor(120, 74, 20), canvas.Size() < 24 ? 1.2 : 0.8, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(13.0, 23.0), QPointF(29.0, 2.5));
+    painter.drawLine(QPointF(12.5, 24.0), QPointF(29.0, 2.5));
     // The nib, cut and inked.
     painter.setPen(QPen(QColor(35, 35, 45), canvas.Size() < 24 ? 2.2 : 1.7, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(13.0, 23.0), QPointF(9.0, 28.0));

@@ -26,21 +26,30 @@ void DrawDisc(QPainter& painter, QPoint centre, int radius, PaletteIndex fill, P
 
 }  // namespace
 
+// The door swings out towards the viewer, so its free edge looks taller
+// than the hinged one; light falls through the doorway.
 void DrawOpenDoor(QPainter& painter, QPoint topLeft)
 {
-    painter.save();
-    painter.translate(topLeft);
-    painter.fillRect(8, 2, 9, 16, PaletteColour(Yellow));
-    painter.fillRect(8, 14, 9, 4, PaletteColour(Olive));
-    painter.setPen(PaletteColour(Black));
-    painter.drawLine(7, 1, 17, 1);
-    painter.drawLine(17, 1, 17, 17);
-    painter.drawLine(7, 1, 7, 17);
-    DrawShape(painter, QPolygon({QPoint(7, 2), QPoint(1, 0), QPoint(1, 17), QPoint(7, 16)}), Maroon, Black);
-    painter.setPen(PaletteColour(Red));
-    painter.drawLine(2, 2, 2, 15);
-    painter.fillRect(4, 8, 1, 2, PaletteColour(Yellow));
-    painter.restore();
+    DrawPixelGrid(painter, topLeft, {
+        "..K...............",
+        "..KKK.............",
+        "..KrrKK...........",
+        "..KRrrrKKKKKKKKKK.",
+        "..KRrrrrKYYYYYYYK.",
+        "..KRrrrrKYYYYYYYK.",
+        "..KRrrrrKYYYYYYYK.",
+        "..KRrrrrKYYYYYYYK.",
+        "..KRYrrrKYYYYYYYK.",
+        "..KRYrrrKYYYYYYYK.",
+        "..KRrrrrKYYYYYYYK.",
+        "..KRrrrrKYYYYYYYK.",
+        "..KRrrrrKYYYYYYYK.",
+        "..KRrrrrKoooooooK.",
+        "..KRrrrrKoooooooK.",
+        "..KRrrrrKoooooooK.",
+        "..KRrKKKKoooooooK.",
+        "..KKK...KKKKKKKKK.",
+    });
 }
 
 void DrawColourDiscs(QPainter& painter, QPoint topLeft)

@@ -56,12 +56,6 @@ bool LooksLikeImage(const std::string& data)
 
 }  // namespace
 
-std::string CompileError::Describe() const
-{
-    if (where_.file.empty()) return std::string("error: ") + what();
-    return where_.file + ":" + std::to_string(where_.line) + ": error: " + what();
-}
-
 Parser::Parser(Lexer& lexer) : lexer_(lexer)
 {
     for (const Symbol& symbol : BuiltinSymbols()) {
@@ -115,11 +109,6 @@ bool Parser::AcceptEnd()
     return AcceptWord("END") || AcceptPunct("}");
 }
 
-void Parser::Unexpected(const std::string& expected) const
-{
-    throw CompileError(Peek().where, "expected " + expected + " but found " + Describe(Peek()));
-}
-
 void Parser::SkipLoadOptions()
 {
     static const char* const kOptions[] = {"PRELOAD", "LOADONCALL", "FIXED", "MOVEABLE",
@@ -128,141 +117,6 @@ void Parser::SkipLoadOptions()
         skipped = false;
         for (const char* option : kOptions) skipped = skipped || AcceptWord(option);
     }
-}
-
-// ---------------------------------------------------------------- values
-
-std::int64_t Parser::Expression()
-{
-    return Binary(1);
-}
-
-namespace {
-
-int Precedence(const Token& token)
-{
-    if (token.kind != TokenKind::Punct) return 0;
-    static const std::map<std::string, int> kPrecedence = {{"|", 1},  {"^", 2},  {"&", 3}, {"<<", 4},
-                                                           {">>", 4}, {"+", 5},  {"-", 5}, {"*", 6},
-                                                           {"/", 6},  {"%", 6}};
-    auto found = kPrecedence.find(token.text);
-    return found == kPrecedence.end() ? 0 : found->second;
-}
-
-}  // namespace
-
-std::int64_t Parser::Binary(int minimumPrecedence)
-{
-    std::int64_t left = Unary();
-    while (Precedence(Peek()) >= minimumPrecedence) {
-        const Token op = Take();
-        const std::int64_t right = Binary(Precedence(op) + 1);
-        if ((op.text == "/" || op.text == "%") && right == 0) throw CompileError(op.where, "division by zero");
-        if ((op.text == "<<" || op.text == ">>") && (right < 0 || right > 62)) {
-            throw CompileError(op.where, "shift out of range");
-        }
-        if (op.text == "|") left |= right;
-        else if (op.text == "^") left ^= right;
-        else if (op.text == "&") left &= right;
-        else if (op.text == "<<") left <<= right;
-        else if (op.text == ">>") left >>= right;
-        else if (op.text == "+") left += right;
-        else if (op.text == "-") left -= right;
-        else if (op.text == "*") left *= right;
-        else if (op.text == "/") left /= right;
-        else left %= right;
-    }
-    return left;
-}
-
-std::int64_t Parser::Unary()
-{
-    if (AcceptPunct("-")) return -Unary();
-    if (AcceptPunct("+")) return Unary();
-    if (AcceptPunct("~")) return ~Unary();
-    if (AcceptPunct("!")) return !Unary();
-    return Primary();
-}
-
-std::int64_t Parser::Primary()
-{
-    const Token token = Peek();
-    if (token.kind == TokenKind::Number) {
-        Take();
-        return token.number;
-    }
-    if (token.kind == TokenKind::Identifier) {
-        Take();
-        return SymbolValue(token.text, token.where);
-    }
-    if (AcceptPunct("(")) {
-        const std::int64_t value = Expression();
-        ExpectPunct(")");
-        return value;
-    }
-    Unexpected("a number");
-}
-
-std::int64_t Parser::SymbolValue(const std::string& name, const Location& where) const
-{
-    auto symbol = symbols_.find(name);
-    if (symbol == symbols_.end()) throw CompileError(where, "unknown symbol '" + name + "'");
-    if (symbol->second.kind != Symbol::Kind::Number) {
-        throw CompileError(where, "'" + name + "' is a window class, not a number");
-    }
-    return symbol->second.number;
-}
-
-std::int64_t Parser::Ranged(std::int64_t value, std::int64_t low, std::int64_t high, const char* what,
-                            const Location& where) const
-{
-    if (value < low || value > high) {
-        throw CompileError(where, std::string(what) + " " + std::to_string(value) + " out of range");
-    }
-    return value;
-}
-
-// Ids are 16 bits; -1 is the conventional "no id", stored as 0xFFFF.
-std::uint16_t Parser::Id()
-{
-    const Location where = Peek().where;
-    return static_cast<std::uint16_t>(Ranged(Expression(), -1, 0xffff, "id", where) & 0xffff);
-}
-
-std::int16_t Parser::Coordinate()
-{
-    const Location where = Peek().where;
-    return static_cast<std::int16_t>(Ranged(Expression(), -32768, 32767, "coordinate", where));
-}
-
-std::uint32_t Parser::Flags()
-{
-    const Location where = Peek().where;
-    return static_cast<std::uint32_t>(Ranged(Expression(), INT32_MIN, UINT32_MAX, "value", where) & 0xffffffff);
-}
-
-// A style: terms joined by "|", where "NOT term" takes bits away from the
-// statement's default style instead of adding them.
-std::uint32_t Parser::Style(std::uint32_t defaults)
-{
-    std::int64_t added = 0;
-    std::int64_t removed = 0;
-    do {
-        const bool negated = AcceptWord("NOT");
-        const std::int64_t term = Binary(2);
-        (negated ? removed : added) |= term;
-    } while (AcceptPunct("|"));
-    return static_cast<std::uint32_t>((defaults | added) & ~removed);
-}
-
-// Adjacent string literals are one string, as in C.
-std::string Parser::StringLiteral()
-{
-    if (Peek().kind != TokenKind::String) Unexpected("a string");
-    std::string text;
-    while (Peek().kind == TokenKind::String) text += Take().text;
-    if (text.size() > 0xffff) throw CompileError(Peek().where, "string longer than 65535 bytes");
-    return text;
 }
 
 // ---------------------------------------------------------------- statements
@@ -283,8 +137,14 @@ void Parser::Statement()
     else if (word == "DLGTEMPLATE") DialogTemplate(keyword.where);
     else if (word == "HELPTABLE") HelpTable(keyword.where);
     else if (word == "HELPSUBTABLE") HelpSubtable(keyword.where);
-    else if (word == "CODEPAGE") codepage_ = static_cast<std::uint16_t>(Ranged(Expression(), 0, 0xffff, "code page", keyword.where));
+    else if (word == "CODEPAGE") CodePage();
     else throw CompileError(keyword.where, "expected a resource statement but found '" + word + "'");
+}
+
+void Parser::CodePage()
+{
+    const Location where = Peek().where;
+    codepage_ = static_cast<std::uint16_t>(Ranged(Expression(), 0, 0xffff, "code page", where));
 }
 
 void Parser::Add(std::uint16_t type, std::uint16_t id, std::vector<std::uint8_t> data, const Location& where)
@@ -312,7 +172,7 @@ void Parser::TextTable(std::uint16_t type)
     }
 }
 
-// ACCELTABLE id BEGIN key, cmd [, option]... END. A key given as a string
+// ACCELTABLE id BEGIN key, cmd [, option]... END. A key ("x" or a number)
 // is a character unless VIRTUALKEY or SCANCODE says otherwise.
 void Parser::AccelTable(const Location& where)
 {
@@ -327,8 +187,8 @@ void Parser::AccelTable(const Location& where)
     const std::int64_t keyKinds = SymbolValue("AF_CHAR", where) | SymbolValue("AF_VIRTUALKEY", where) |
                                   SymbolValue("AF_SCANCODE", where);
     while (!AcceptEnd()) {
-        bool isString = false;
-        const std::uint16_t key = AccelKey(isString);
+        const Location entryWhere = Peek().where;
+        const std::uint16_t key = AccelKey();
         ExpectPunct(",");
         const std::uint16_t command = Id();
         std::int64_t fs = 0;
@@ -338,6 +198,8 @@ void Parser::AccelTable(const Location& where)
             else fs |= Expression();
         }
         if (!(fs & keyKinds)) fs |= SymbolValue("AF_CHAR", where);
+        Ranged(fs, 0, 0xffff, "accelerator flags", entryWhere);
+        if (entries.size() / 3 == 0xffff) throw CompileError(entryWhere, "too many accelerators");
         entries.insert(entries.end(), {static_cast<std::uint16_t>(fs), key, command});
     }
     ByteWriter out;
@@ -347,7 +209,7 @@ void Parser::AccelTable(const Location& where)
     Add(kAccelTable, id, out.bytes(), where);
 }
 
-std::uint16_t Parser::AccelKey(bool& isString)
+std::uint16_t Parser::AccelKey()
 {
     if (Peek().kind != TokenKind::String) {
         const Location where = Peek().where;
@@ -355,7 +217,6 @@ std::uint16_t Parser::AccelKey(bool& isString)
     }
     const Token key = Take();
     if (key.text.size() != 1) throw CompileError(key.where, "an accelerator key string holds one character");
-    isString = true;
     return static_cast<unsigned char>(key.text[0]);
 }
 

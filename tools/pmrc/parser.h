@@ -1,6 +1,39 @@
 // The parser of resource scripts: turns the statements into resources, each
 // the type, id and bytes that the platform's loader reads (the layout is
 // described in platform/src/resources.h).
+//
+//   STRINGTABLE BEGIN id ["," ] "text" ... END
+//   MESSAGETABLE BEGIN id ["," ] "text" ... END
+//   MENU id BEGIN
+//       MENUITEM "text", id [, style [, attribute]]    (style MIS_TEXT unless given)
+//       MENUITEM SEPARATOR                             (MIS_SEPARATOR, MIA_DISABLED, id 0xFFFF)
+//       SUBMENU "text", id [, style [, attribute]] BEGIN ... END
+//   END
+//   ACCELTABLE id BEGIN key, command [, CHAR|VIRTUALKEY|SCANCODE|SHIFT|CONTROL|ALT|
+//                                        LONEKEY|SYSCOMMAND|HELP|AF_ expression]... END
+//   ICON id "file"   POINTER id "file"   BITMAP id "file"   (BMP, PNG or ICO, embedded as is)
+//   DLGTEMPLATE id BEGIN
+//       DIALOG "title", id, x, y, cx, cy [, style [, FCF_ flags]] [extras]
+//       BEGIN
+//           CONTROL "text" | resource-id, id, x, y, cx, cy, class [, style] [extras]
+//           LTEXT|CTEXT|RTEXT|GROUPBOX|ICON|PUSHBUTTON|DEFPUSHBUTTON|CHECKBOX|AUTOCHECKBOX|
+//           RADIOBUTTON|AUTORADIOBUTTON|ENTRYFIELD|LISTBOX|COMBOBOX|MLE|VALUESET
+//                   "text", id, x, y, cx, cy [, style] [extras]
+//       END
+//   END
+//       extras := PRESPARAMS pp-id, value [, value]...   (numbers 32 bits, strings with NUL)
+//                 CTLDATA value [, value]...             (numbers 16 bits, strings with NUL)
+//                 BEGIN child controls END
+//   HELPTABLE id BEGIN HELPITEM window, subtable, extended-help panel ... END
+//   HELPSUBTABLE id [SUBITEMSIZE n] BEGIN HELPSUBITEM id, panel [, ...] ... END
+//   CODEPAGE n   (for the dialog templates and accelerator tables that follow)
+//
+// Ids, coordinates and styles are C expressions (| & ^ << >> + - * / % ~ !,
+// parentheses) over numbers and the built-in names. A CONTROL's style is
+// exactly what is written; the short forms start from a default style that
+// "| NOT X" can take bits away from. Load options (PRELOAD, LOADONCALL,
+// MOVEABLE, DISCARDABLE, ...) after an id are accepted and have no effect.
+// BEGIN and END may be written { and }.
 #pragma once
 
 #include "lexer.h"
@@ -68,12 +101,13 @@ private:
 
     // Statements.
     void Statement();
+    void CodePage();
     void Add(std::uint16_t type, std::uint16_t id, std::vector<std::uint8_t> data, const Location& where);
     void TextTable(std::uint16_t type);
     void Menu(const Location& where);
     void MenuBody(std::vector<std::uint8_t>& out, int depth);
     void AccelTable(const Location& where);
-    std::uint16_t AccelKey(bool& isString);
+    std::uint16_t AccelKey();
     void ImageFile(std::uint16_t type, const char* what, const Location& where);
     void DialogTemplate(const Location& where);
     DialogItemSpec DialogWindow();

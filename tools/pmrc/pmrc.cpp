@@ -61,6 +61,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
             return false;
         }
     }
+    if (!options.depfile.empty() && options.source.empty() && options.blob.empty()) return false;
     return options.listSymbols || !options.script.empty();
 }
 

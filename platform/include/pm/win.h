@@ -599,3 +599,92 @@ struct CREATESTRUCT {
     PCSZ pszClass;
     HWND hwndParent;
 };
+
+// ================================================================ dialog controls
+// Constants and records of the standard dialog controls (value set, list and
+// combo boxes) and the presentation parameters that dialog templates carry.
+
+// Presentation parameters (template PRESPARAMS). Colours are 0x00RRGGBB, the
+// ...INDEX variants colour indices; PP_FONTNAMESIZE is text such as "10.Helv".
+constexpr ULONG PP_FOREGROUNDCOLOR = 1;
+constexpr ULONG PP_FOREGROUNDCOLORINDEX = 2;
+constexpr ULONG PP_BACKGROUNDCOLOR = 3;
+constexpr ULONG PP_BACKGROUNDCOLORINDEX = 4;
+constexpr ULONG PP_HILITEFOREGROUNDCOLOR = 5;
+constexpr ULONG PP_HILITEFOREGROUNDCOLORINDEX = 6;
+constexpr ULONG PP_HILITEBACKGROUNDCOLOR = 7;
+constexpr ULONG PP_HILITEBACKGROUNDCOLORINDEX = 8;
+constexpr ULONG PP_DISABLEDFOREGROUNDCOLOR = 9;
+constexpr ULONG PP_DISABLEDFOREGROUNDCOLORINDEX = 10;
+constexpr ULONG PP_DISABLEDBACKGROUNDCOLOR = 11;
+constexpr ULONG PP_DISABLEDBACKGROUNDCOLORINDEX = 12;
+constexpr ULONG PP_BORDERCOLOR = 13;
+constexpr ULONG PP_BORDERCOLORINDEX = 14;
+constexpr ULONG PP_FONTNAMESIZE = 15;
+constexpr ULONG PP_FONTHANDLE = 16;
+constexpr ULONG PP_USER = 0x8000;
+
+// More list box and combo box terms.
+constexpr ULONG LS_EXTENDEDSEL = 0x0010;
+constexpr LONG LIT_MEMERROR = -2;
+constexpr LONG LIT_ERROR = -3;
+constexpr LONG LIT_SORTDESCENDING = -3;
+constexpr USHORT LSS_SUBSTRING = 0x0001;
+constexpr USHORT LSS_PREFIX = 0x0002;
+constexpr USHORT LSS_CASESENSITIVE = 0x0004;
+constexpr ULONG CBM_SHOWLIST = 0x0170;
+constexpr ULONG CBM_HILITE = 0x0171;
+constexpr ULONG CBM_ISLISTSHOWING = 0x0172;
+constexpr USHORT CBN_EFSCROLL = 2;
+constexpr USHORT CBN_LBSCROLL = 5;
+constexpr USHORT CBN_SHOWLIST = 6;
+constexpr USHORT CBN_ENTER = 7;
+
+// Value sets (WC_VALUESET): a grid of items addressed by row and column, both
+// counted from 1, packed as MPFROM2SHORT(row, column).
+constexpr ULONG VS_BITMAP = 0x0001;
+constexpr ULONG VS_ICON = 0x0002;
+constexpr ULONG VS_TEXT = 0x0004;
+constexpr ULONG VS_RGB = 0x0008;
+constexpr ULONG VS_COLORINDEX = 0x0010;
+constexpr ULONG VS_BORDER = 0x0020;
+constexpr ULONG VS_ITEMBORDER = 0x0040;
+constexpr ULONG VS_SCALEBITMAPS = 0x0080;
+constexpr ULONG VS_RIGHTTOLEFT = 0x0100;
+constexpr ULONG VS_OWNERDRAW = 0x0200;
+
+constexpr USHORT VIA_BITMAP = 0x0001;
+constexpr USHORT VIA_ICON = 0x0002;
+constexpr USHORT VIA_TEXT = 0x0004;
+constexpr USHORT VIA_RGB = 0x0008;
+constexpr USHORT VIA_COLORINDEX = 0x0010;
+constexpr USHORT VIA_OWNERDRAW = 0x0020;
+constexpr USHORT VIA_DISABLED = 0x0040;
+constexpr USHORT VIA_DRAGGABLE = 0x0080;
+constexpr USHORT VIA_DROPONABLE = 0x0100;
+
+constexpr ULONG VM_QUERYITEM = 0x0375;
+constexpr ULONG VM_QUERYITEMATTR = 0x0376;
+constexpr ULONG VM_QUERYMETRICS = 0x0377;
+constexpr ULONG VM_QUERYSELECTEDITEM = 0x0378;
+constexpr ULONG VM_SELECTITEM = 0x0379;
+constexpr ULONG VM_SETITEM = 0x037a;
+constexpr ULONG VM_SETITEMATTR = 0x037b;
+constexpr ULONG VM_SETMETRICS = 0x037c;
+
+constexpr USHORT VMA_ITEMSIZE = 0x0001;
+constexpr USHORT VMA_ITEMSPACING = 0x0002;
+
+constexpr USHORT VN_SELECT = 120;
+constexpr USHORT VN_ENTER = 121;
+constexpr USHORT VN_SETFOCUS = 127;
+constexpr USHORT VN_KILLFOCUS = 128;
+constexpr USHORT VN_HELP = 129;
+
+// Control data of a value set (pCtlData of WinCreateWindow, CTLDATA of a
+// template): its size in bytes (8) and the grid's dimensions.
+struct VSCDATA {
+    ULONG cbSize;
+    USHORT usRowCount;
+    USHORT usColumnCount;
+};

@@ -1,0 +1,34 @@
+#!/bin/bash
+# Installs what Quillet needs to build, run and test on Debian 12, and builds
+# it into build/ (or $QUILLET_BUILD_DIR). Installs only what is missing.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${QUILLET_BUILD_DIR:-$here/build}"
+
+packages=(
+  build-essential cmake g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
+  libgtest-dev googletest
+  regina-rexx libregina3
+  xterm xvfb xauth openbox x11-utils xdotool imagemagick
+  fonts-dejavu-core
+)
+if [ "${QUILLET_SETUP_BENCH:-0}" = 1 ]; then packages+=(vim-nox); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  if [ "$(id -u)" != 0 ]; then sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build "$build" -j"$(nproc)"
