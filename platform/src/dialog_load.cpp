@@ -91,6 +91,16 @@ bool CreateControls(HWND parent, HWND dialog, const std::vector<res::DialogItem>
     return true;
 }
 
+// The first control of a template is the top of the z-order, as each is
+// created below the ones before it; Qt stacks a new widget above its
+// siblings instead, so the dialog's widgets are stacked again to match.
+void StackInTemplateOrder(HWND dialog)
+{
+    std::vector<HWND> children = ChildrenOf(dialog);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (QWidget* widget = WidgetOf(*it); widget && !widget->isWindow()) widget->raise();
+}
+
 void WatchForDestruction(HWND hwnd, const std::shared_ptr<DialogState>& state)
 {
     // A dialog procedure may destroy its window without passing WM_DESTROY
@@ -119,12 +129,13 @@ HWND CreateDialog(const res::DialogTemplate& dialogTemplate, HWND hwndParent, HW
         WinDestroyWindow(hwnd);
         return 0;
     }
+    StackInTemplateOrder(hwnd);
     MakeTransientFor(widget, hwndOwner);
 
     auto state = AddDialogState(hwnd);
     state->frameProc = WinSubclassWindow(hwnd, pfnDlgProc ? pfnDlgProc : WinDefDlgProc);
     WatchForDestruction(hwnd, state);
-    //WatchDialogKeys();
+    WatchDialogKeys();
     WatchDialogPainting(hwnd);
 
     MRESULT focusTaken = WinSendMsg(hwnd, WM_INITDLG, MPFROMHWND(InitialFocusItem(hwnd)), pCreateParams);

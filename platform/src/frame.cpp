@@ -57,7 +57,7 @@ private:
         USHORT item = 0;
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             // With nothing highlighted yet, the open pull-down itself is the item.
-            QAction* action = menu->activeAction();
+            QAction* action = menu->activeAction() ? menu->activeAction() : menu->menuAction();
             if (action) item = static_cast<USHORT>(action->data().toUInt());
             widget = menu;
         } else if (auto* bar = qobject_cast<QMenuBar*>(widget); bar && bar->activeAction()) {

@@ -7,6 +7,9 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace pm {
 
@@ -108,6 +111,21 @@ QAbstractItemView::SelectionMode SelectionModeOf(ULONG style)
     return QAbstractItemView::SingleSelection;
 }
 
+// Without LS_NOADJUSTPOS PM shows only whole items: the list box loses the
+// part row at its top, keeping its lower edge where it was.
+void FitWholeItems(HWND hwnd, const CREATESTRUCT& create, QListWidget* widget)
+{
+    widget->addItem(QStringLiteral("Xy"));
+    int itemHeight = widget->sizeHintForRow(0);
+    delete widget->takeItem(0);
+    if (itemHeight <= 0) return;
+    int chrome = 2 * widget->frameWidth();
+    if (create.flStyle & LS_HORZSCROLL) chrome += widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget);
+    int rows = std::max(1, (create.cy - chrome) / itemHeight);
+    LONG height = rows * itemHeight + chrome;
+    if (height < create.cy) WinSetWindowPos(hwnd, 0, create.x, create.y, create.cx, height, SWP_MOVE | SWP_SIZE);
+}
+
 MRESULT Create(HWND hwnd, const CREATESTRUCT& create)
 {
     auto* widget = new ListBoxWidget(hwnd, ContainerWidgetOf(create.hwndParent));
@@ -116,7 +134,7 @@ MRESULT Create(HWND hwnd, const CREATESTRUCT& create)
     // PM's list box always has its vertical scroll bar, and a horizontal one
     // only with LS_HORZSCROLL.
     widget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    widget->setHorizontalScrollBarPolicy((create.flStyle & LS_HORZSCROLL) ? Qt::ScrollBarAsNeeded
+    widget->setHorizontalScrollBarPolicy((create.flStyle & LS_HORZSCROLL) ? Qt::ScrollBarAlwaysOn
                                                                           : Qt::ScrollBarAlwaysOff);
     // FIXME: LS_OWNERDRAW items are drawn as text; WM_DRAWITEM and
     // WM_MEASUREITEM are not sent.
@@ -128,6 +146,7 @@ MRESULT Create(HWND hwnd, const CREATESTRUCT& create)
     QObject::connect(widget, &QListWidget::itemDoubleClicked, widget,
                      [hwnd] { NotifyOwner(hwnd, LN_ENTER, MPFROMHWND(hwnd)); });
     AttachWidget(hwnd, widget);
+    if (!(create.flStyle & LS_NOADJUSTPOS)) FitWholeItems(hwnd, create, widget);
     return nullptr;
 }
 

@@ -168,7 +168,9 @@ BOOL WinDestroyMsgQueue(HMQ hmq)
 
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    if (!currentHmq) return FALSE;
+    // A message box shown before the queue exists (a start-up failure) still
+    // needs its buttons' commands delivered, so windows may post without one.
+    if (!currentHmq && hwnd == 0) return FALSE;
     if (hwnd != 0 && !FindWindow(hwnd)) return FALSE;
     postedMessages.push_back(QMSG{hwnd, msg, mp1, mp2, 0, {0, 0}, 0});
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();

@@ -104,6 +104,9 @@ MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         auto* create = static_cast<CREATESTRUCT*>(mp2);
         QWidget* widget = CreateStaticWidget(*create, ContainerWidgetOf(create->hwndParent));
         widget->setFocusPolicy(Qt::NoFocus);
+        // Like PM's statics, labels and frames let the mouse through to the
+        // controls beneath them.
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
         AttachWidget(hwnd, widget);
         ShowText(hwnd, widget, create->pszText ? create->pszText : "");
         return nullptr;

@@ -5,6 +5,7 @@
 #include "valueset_widget.h"
 #include "wm.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pm {
@@ -51,6 +52,24 @@ MRESULT SetItem(ValueSetWidget& widget, int row, int column, MPARAM mp2)
     return MRFROMLONG(TRUE);
 }
 
+// A text item copies its text into the caller's VSTEXT buffer and answers
+// its length; other items answer their value.
+MRESULT QueryItem(ValueSetWidget& widget, int row, int column, MPARAM mp2)
+{
+    if (!widget.Contains(row, column)) return nullptr;
+    const ValueSetItem& item = widget.Item(row, column);
+    if (!(item.attributes & VIA_TEXT)) return reinterpret_cast<MRESULT>(item.value);
+    QByteArray text = item.text.toUtf8();
+    auto* buffer = static_cast<VSTEXT*>(mp2);
+    if (buffer && buffer->pszItemText && buffer->ulBufLen > 0) {
+        std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(text.size()), buffer->ulBufLen - 1);
+        std::memcpy(buffer->pszItemText, text.constData(), length);
+        buffer->pszItemText[length] = '\0';
+        return MRFROMLONG(static_cast<ULONG>(length));
+    }
+    return MRFROMLONG(static_cast<ULONG>(text.size()));
+}
+
 MRESULT SetItemAttribute(ValueSetWidget& widget, int row, int column, MPARAM mp2)
 {
     if (!widget.Contains(row, column)) return MRFROMLONG(FALSE);
@@ -82,9 +101,7 @@ MRESULT ItemMessage(ValueSetWidget& widget, ULONG msg, MPARAM mp1, MPARAM mp2)
     int column = SHORT2FROMMP(mp1);
     switch (msg) {
     case VM_SETITEM: return SetItem(widget, row, column, mp2);
-    case VM_QUERYITEM:
-        if (!widget.Contains(row, column)) return nullptr;
-        return reinterpret_cast<MRESULT>(widget.Item(row, column).value);
+    case VM_QUERYITEM: return QueryItem(widget, row, column, mp2);
     case VM_SELECTITEM: return MRFROMLONG(widget.Select(row, column) ? TRUE : FALSE);
     case VM_QUERYSELECTEDITEM:
         return MRFROM2SHORT(static_cast<USHORT>(widget.SelectedRow()), static_cast<USHORT>(widget.SelectedColumn()));

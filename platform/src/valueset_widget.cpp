@@ -139,14 +139,14 @@ void ValueSetWidget::paintEvent(QPaintEvent*)
     for (int row = 1; row <= rows; ++row)
         for (int column = 1; column <= columns; ++column) PaintItem(painter, row, column);
     if (!Contains(selectedRow, selectedColumn)) return;
-    QRect selection = ItemRect(selectedRow, selectedColumn).adjusted(-kSelectionWidth, -kSelectionWidth,
-                                                                      kSelectionWidth - 1, kSelectionWidth - 1);
-    painter.setPen(QPen(palette().color(QPalette::WindowText), kSelectionWidth, Qt::SolidLine, Qt::SquareCap,
-                        Qt::MiterJoin));
-    painter.drawRect(selection.adjusted(kSelectionWidth / 2, kSelectionWidth / 2, 0, 0));
+    // The ring keeps a pixel's gap from the item, so that it shows around
+    // an item of its own colour.
+    QRect ring = ItemRect(selectedRow, selectedColumn).adjusted(-1 - kSelectionWidth, -1 - kSelectionWidth, kSelectionWidth, kSelectionWidth);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    for (int i = 0; i < kSelectionWidth; ++i) painter.drawRect(ring.adjusted(i, i, -i, -i));
     if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
-        painter.drawRect(selection.adjusted(-1, -1, 1, 1).intersected(rect().adjusted(0, 0, -1, -1)));
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.drawRect(ring.adjusted(-1, -1, 1, 1).intersected(rect().adjusted(0, 0, -1, -1)));
     }
 }
 

@@ -63,7 +63,7 @@ private:
     int selectedRow = 1;
     int selectedColumn = 1;
     QSize fixedItemSize;  // set by VM_SETMETRICS; empty: items share the grid
-    QSize spacing{4, 4};
+    QSize spacing{6, 6};  // room for the selection ring around an item
     Notify notify;
 };
 

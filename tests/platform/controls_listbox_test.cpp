@@ -124,6 +124,23 @@ TEST_F(ListBoxTest, TheUsersChoiceAndEnter)
     EXPECT_EQ(codes.back(), LN_ENTER);
 }
 
+TEST_F(ControlsTest, AListBoxShowsWholeItemsKeepingItsLowerEdge)
+{
+    HWND adjusted = Create(WC_LISTBOX, 0, 10, 20, 100, 95, 1);
+    HWND kept = Create(WC_LISTBOX, LS_NOADJUSTPOS, 150, 20, 100, 95, 2);
+    auto* widget = qobject_cast<QListWidget*>(pm::WidgetOf(adjusted));
+    WinSendMsg(adjusted, LM_INSERTITEM, MPFROMSHORT(0), MPFROMP("item"));
+    int rowHeight = widget->sizeHintForRow(0);
+    ASSERT_GT(rowHeight, 0);
+    SWP position;
+    WinQueryWindowPos(adjusted, &position);
+    EXPECT_EQ(position.y, 20);
+    EXPECT_LE(position.cy, 95);
+    EXPECT_EQ((position.cy - 2 * widget->frameWidth()) % rowHeight, 0);
+    WinQueryWindowPos(kept, &position);
+    EXPECT_EQ(position.cy, 95);
+}
+
 struct SearchCase {
     const char* name;
     USHORT flags;

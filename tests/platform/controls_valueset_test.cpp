@@ -120,5 +120,19 @@ TEST_F(ControlsTest, AValueSetWithoutControlDataIsOneItem)
     EXPECT_EQ(picture.pixelColor(20, 20).rgb() & 0xffffff, 0xFF8000u);
 }
 
+TEST_F(ControlsTest, AValueSetKeepsACopyOfItsTexts)
+{
+    VSCDATA grid{sizeof(VSCDATA), 1, 2};
+    HWND texts = Create(WC_VALUESET, VS_TEXT, 10, 10, 80, 30, 100, "", &grid);
+    char given[] = "Red";
+    EXPECT_TRUE(WinSendMsg(texts, VM_SETITEM, MPFROM2SHORT(1, 2), MPFROMP(given)));
+    given[0] = 'X';
+    char buffer[3];
+    VSTEXT query{buffer, sizeof buffer};
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(texts, VM_QUERYITEM, MPFROM2SHORT(1, 2), MPFROMP(&query))), 2u);
+    EXPECT_STREQ(buffer, "Re") << "cut to the buffer";
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(texts, VM_QUERYITEMATTR, MPFROM2SHORT(1, 2), nullptr)), VIA_TEXT);
+}
+
 }  // namespace
 }  // namespace controls_test

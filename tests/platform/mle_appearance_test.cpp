@@ -110,6 +110,7 @@ TEST_F(MleTest, LargerFontMakesTallerLines)
 
 TEST(FontMap, RecordsSurviveTheRoundTrip)
 {
+    pm::EnsureApplication();  // fonts need the application
     const std::vector<FATTRS> records{
         OutlineFont("DejaVu Sans Mono", 16, 0),
         OutlineFont("DejaVu Serif", 12, FATTR_SEL_ITALIC),
@@ -128,6 +129,7 @@ TEST(FontMap, RecordsSurviveTheRoundTrip)
 
 TEST(FontMap, WiderAverageWidthStretchesAnOutlineFont)
 {
+    pm::EnsureApplication();  // fonts need the application
     FATTRS record = OutlineFont("DejaVu Sans", 20, 0);
     record.lAveCharWidth = 30;
     const QFont font = pm::FontFromAttributes(record, QFont());
@@ -138,6 +140,7 @@ TEST(FontMap, WiderAverageWidthStretchesAnOutlineFont)
 
 TEST(FontMap, NonOutlineFontIsSizedByItsLineHeight)
 {
+    pm::EnsureApplication();  // fonts need the application
     FATTRS record = OutlineFont("DejaVu Sans Mono", 24, 0);
     record.fsFontUse = 0;
     const QFont font = pm::FontFromAttributes(record, QFont());
@@ -147,6 +150,7 @@ TEST(FontMap, NonOutlineFontIsSizedByItsLineHeight)
 
 TEST(FontMap, StyleWordsInTheFaceNameBecomeAttributes)
 {
+    pm::EnsureApplication();  // fonts need the application
     const QFont font = pm::FontFromAttributes(OutlineFont("Nimbus Roman Bold Italic", 14, 0), QFont());
     EXPECT_EQ(font.family(), "Nimbus Roman");
     EXPECT_TRUE(font.bold());
@@ -155,6 +159,7 @@ TEST(FontMap, StyleWordsInTheFaceNameBecomeAttributes)
 
 TEST(FontMap, LongFamilyNameIsCutToTheRecord)
 {
+    pm::EnsureApplication();  // fonts need the application
     QFont font(QString(40, QChar(0xe4)));  // 80 bytes of UTF-8
     font.setPixelSize(12);
     const FATTRS record = pm::AttributesFromFont(font);

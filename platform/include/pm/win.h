@@ -688,3 +688,9 @@ struct VSCDATA {
     USHORT usRowCount;
     USHORT usColumnCount;
 };
+
+// The buffer VM_QUERYITEM fills with the text of a VIA_TEXT item (mp2).
+struct VSTEXT {
+    PSZ pszItemText;
+    ULONG ulBufLen;
+};
