@@ -19,18 +19,6 @@ namespace {
 
 const char* const kHandleProperty = "pmHwnd";
 
-void SendSizeIfChanged(Window* window)
-{
-    if (!window || !window->widget || window->destroying) return;
-    QSize size = window->widget->size();
-    if (size == window->lastReportedSize) return;
-    QSize old = window->lastReportedSize.isValid() ? window->lastReportedSize : QSize(0, 0);
-    window->lastReportedSize = size;
-    WinSendMsg(window->hwnd, WM_SIZE,
-               MPFROM2SHORT(static_cast<USHORT>(old.width()), static_cast<USHORT>(old.height())),
-               MPFROM2SHORT(static_cast<USHORT>(size.width()), static_cast<USHORT>(size.height())));
-}
-
 // PM keeps a child's distance from its parent's lower edge when the parent is
 // resized; Qt keeps the distance from the upper edge. Move the children by
 // the change in height so that their PM position stays.
@@ -46,6 +34,21 @@ void KeepChildrenAnchored(Window* parent, int heightChange)
     }
 }
 
+void SendSizeIfChanged(Window* window)
+{
+    if (!window || !window->widget || window->destroying) return;
+    QSize size = window->widget->size();
+    if (size == window->lastReportedSize) return;
+    QSize old = window->lastReportedSize.isValid() ? window->lastReportedSize : QSize(0, 0);
+    // Anchoring happens here, once per change of size, whether the change
+    // came from WinSetWindowPos or from a resize event Qt delivered later.
+    if (window->lastReportedSize.isValid() && !window->frame) KeepChildrenAnchored(window, size.height() - old.height());
+    window->lastReportedSize = size;
+    WinSendMsg(window->hwnd, WM_SIZE,
+               MPFROM2SHORT(static_cast<USHORT>(old.width()), static_cast<USHORT>(old.height())),
+               MPFROM2SHORT(static_cast<USHORT>(size.width()), static_cast<USHORT>(size.height())));
+}
+
 // Turns the Qt events of an attached widget into the window's messages.
 class WidgetEvents : public QObject {
 public:
@@ -57,8 +60,6 @@ public:
         if (!window || window->destroying) return false;
         switch (event->type()) {
         case QEvent::Resize: {
-            auto* resize = static_cast<QResizeEvent*>(event);
-            if (resize->oldSize().isValid()) KeepChildrenAnchored(window, resize->size().height() - resize->oldSize().height());
             SendSizeIfChanged(window);
             break;
         }

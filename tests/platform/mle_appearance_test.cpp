@@ -108,7 +108,15 @@ TEST_F(MleTest, LargerFontMakesTallerLines)
     EXPECT_EQ(queried.lMaxBaselineExt, 30);
 }
 
-TEST(FontMap, RecordsSurviveTheRoundTrip)
+// Fonts are resolved through Qt's font database, which needs the application.
+class MleFontMapTest : public ::testing::Test {
+protected:
+    void SetUp() override { hab = WinInitialize(0); }
+    void TearDown() override { WinTerminate(hab); }
+    HAB hab = 0;
+};
+
+TEST_F(MleFontMapTest, RecordsSurviveTheRoundTrip)
 {
     pm::EnsureApplication();  // fonts need the application
     const std::vector<FATTRS> records{
@@ -127,7 +135,7 @@ TEST(FontMap, RecordsSurviveTheRoundTrip)
     }
 }
 
-TEST(FontMap, WiderAverageWidthStretchesAnOutlineFont)
+TEST_F(MleFontMapTest, WiderAverageWidthStretchesAnOutlineFont)
 {
     pm::EnsureApplication();  // fonts need the application
     FATTRS record = OutlineFont("DejaVu Sans", 20, 0);
@@ -138,7 +146,7 @@ TEST(FontMap, WiderAverageWidthStretchesAnOutlineFont)
     EXPECT_EQ(pm::AttributesFromFont(font).lAveCharWidth, 30);
 }
 
-TEST(FontMap, NonOutlineFontIsSizedByItsLineHeight)
+TEST_F(MleFontMapTest, NonOutlineFontIsSizedByItsLineHeight)
 {
     pm::EnsureApplication();  // fonts need the application
     FATTRS record = OutlineFont("DejaVu Sans Mono", 24, 0);
@@ -148,7 +156,7 @@ TEST(FontMap, NonOutlineFontIsSizedByItsLineHeight)
     EXPECT_LT(font.pixelSize(), 24);
 }
 
-TEST(FontMap, StyleWordsInTheFaceNameBecomeAttributes)
+TEST_F(MleFontMapTest, StyleWordsInTheFaceNameBecomeAttributes)
 {
     pm::EnsureApplication();  // fonts need the application
     const QFont font = pm::FontFromAttributes(OutlineFont("Nimbus Roman Bold Italic", 14, 0), QFont());
@@ -157,7 +165,7 @@ TEST(FontMap, StyleWordsInTheFaceNameBecomeAttributes)
     EXPECT_TRUE(font.italic());
 }
 
-TEST(FontMap, LongFamilyNameIsCutToTheRecord)
+TEST_F(MleFontMapTest, LongFamilyNameIsCutToTheRecord)
 {
     pm::EnsureApplication();  // fonts need the application
     QFont font(QString(40, QChar(0xe4)));  // 80 bytes of UTF-8
