@@ -39,19 +39,22 @@ bool MoveInGroup(HWND hwndDlg, bool backward)
 }
 
 // Enter presses the focused push button, else the default one; a dialog
-// without either gets DID_OK, as if it had an OK button.
+// without either gets DID_OK, as if it had an OK button. A disabled default
+// button, or a disabled control with DID_OK's id, lets Enter do nothing.
 bool PressEnter(HWND hwndDlg)
 {
     HWND focus = FocusedItem(hwndDlg);
-    if (focus && (DialogCodeOf(focus) & DLGC_PUSHBUTTON) && WinIsWindowEnabled(focus)) {
-        WinSendMsg(focus, BM_CLICK, MPFROMSHORT(FALSE), nullptr);
+    if (focus && (DialogCodeOf(focus) & DLGC_PUSHBUTTON)) {
+        if (WinIsWindowEnabled(focus)) WinSendMsg(focus, BM_CLICK, MPFROMSHORT(FALSE), nullptr);
         return true;
     }
     if (HWND defaultButton = DefaultPushButton(hwndDlg)) {
-        WinSendMsg(defaultButton, BM_CLICK, MPFROMSHORT(FALSE), nullptr);
+        if (WinIsWindowEnabled(defaultButton)) WinSendMsg(defaultButton, BM_CLICK, MPFROMSHORT(FALSE), nullptr);
         return true;
     }
-    WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_OK), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    HWND okItem = WinWindowFromID(hwndDlg, DID_OK);
+    if (!okItem || WinIsWindowEnabled(okItem))
+        WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_OK), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
     return true;
 }
 

@@ -4,12 +4,12 @@
 //
 // Dismissing only records the result and sets the flag that the modal loop
 // checks after every message it dispatches; the loop disables the owner
-// while it runs and enables it again on every way out.
+// while it runs, calls the test hook, and enables the owner again on every
+// way out.
 #include "dialog_keys.h"
 #include "dialog_state.h"
 #include "wm.h"
 
-#include <QPointer>
 #include <QWidget>
 
 namespace pm {
@@ -22,29 +22,6 @@ void ActivateOwner(HWND hwndOwner)
     if (ownerWidget && ownerWidget->window()->isVisible() && WinIsWindowEnabled(hwndOwner))
         WinSetActiveWindow(HWND_DESKTOP, hwndOwner);
 }
-
-// Keeps the owner's window disabled from before the test hook sees the
-// dialog until the modal loop has ended, whichever way it ends.
-class OwnerDisabled {
-public:
-    OwnerDisabled(HWND hwndDlg, HWND hwndOwner)
-    {
-        QWidget* dialog = WidgetOf(hwndDlg);
-        QWidget* owner = hwndOwner ? WidgetOf(hwndOwner) : nullptr;
-        if (!owner || !dialog || owner->window() == dialog->window() || !owner->window()->isEnabled()) return;
-        window = owner->window();
-        window->setEnabled(false);
-    }
-    ~OwnerDisabled()
-    {
-        if (window) window->setEnabled(true);
-    }
-    OwnerDisabled(const OwnerDisabled&) = delete;
-    OwnerDisabled& operator=(const OwnerDisabled&) = delete;
-
-private:
-    QPointer<QWidget> window;
-};
 
 // The focus that WM_INITDLG left on a control of the hidden dialog is Qt's
 // record only; it becomes the keyboard focus once the dialog is active.
@@ -125,7 +102,6 @@ ULONG WinProcessDlg(HWND hwndDlg)
     HWND owner = OwnerOf(hwndDlg);
     // Dismissed while it was initialised: it is never shown.
     if (!state->dismissed) {
-        OwnerDisabled disabled(hwndDlg, owner);
         ShowAndActivate(hwndDlg);
         RunModalLoop(hwndDlg, owner, state->dismissed);
     }
@@ -143,6 +119,5 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
     if (!hwndDlg) return DID_ERROR;
     ULONG result = WinProcessDlg(hwndDlg);
     WinDestroyWindow(hwndDlg);
-    ActivateOwner(hwndOwner);
     return result;
 }

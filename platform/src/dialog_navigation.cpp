@@ -77,7 +77,7 @@ HWND DefaultPushButton(HWND hwndDlg)
 {
     for (HWND item : DialogItems(hwndDlg)) {
         ULONG code = DialogCodeOf(item);
-        if ((code & DLGC_PUSHBUTTON) && (code & DLGC_DEFAULT) && Visible(item) && Enabled(item)) return item;
+        if ((code & DLGC_PUSHBUTTON) && (code & DLGC_DEFAULT) && Visible(item)) return item;
     }
     return 0;
 }
@@ -88,7 +88,8 @@ HWND InitialFocusItem(HWND hwndDlg)
     if (!first) first = Walk(DialogItems(hwndDlg), 0, false, [](HWND item) { return TakesFocus(item); });
     // A push button that would take the focus yields it to the default one.
     if (first && (DialogCodeOf(first) & DLGC_PUSHBUTTON))
-        if (HWND defaultButton = DefaultPushButton(hwndDlg)) return defaultButton;
+        if (HWND defaultButton = DefaultPushButton(hwndDlg); defaultButton && Enabled(defaultButton))
+            return defaultButton;
     return first;
 }
 

@@ -29,7 +29,8 @@ HWND NextGroupItem(HWND hwndDlg, HWND from, bool backward);
 // The item that gets the focus when the dialog opens.
 HWND InitialFocusItem(HWND hwndDlg);
 
-// The enabled push button that answers DLGC_DEFAULT, or 0.
+// The visible push button that answers DLGC_DEFAULT, enabled or not; 0 if
+// there is none.
 HWND DefaultPushButton(HWND hwndDlg);
 
 // The item of hwndDlg that holds the keyboard focus (or contains the widget

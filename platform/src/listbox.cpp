@@ -120,7 +120,8 @@ void FitWholeItems(HWND hwnd, const CREATESTRUCT& create, QListWidget* widget)
     delete widget->takeItem(0);
     if (itemHeight <= 0) return;
     int chrome = 2 * widget->frameWidth();
-    if (create.flStyle & LS_HORZSCROLL) chrome += widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget);
+    if (create.flStyle & LS_HORZSCROLL)
+        chrome += widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget);
     int rows = std::max(1, (create.cy - chrome) / itemHeight);
     LONG height = rows * itemHeight + chrome;
     if (height < create.cy) WinSetWindowPos(hwnd, 0, create.x, create.y, create.cx, height, SWP_MOVE | SWP_SIZE);

@@ -11,7 +11,11 @@ SHORT SignedShort(USHORT value) { return static_cast<SHORT>(value); }
 
 bool Valid(const ItemList& list, int index) { return index >= 0 && index < list.Count(); }
 
-QString TextOf(MPARAM mp) { return QString::fromUtf8(static_cast<const char*>(mp) ? static_cast<const char*>(mp) : ""); }
+QString TextOf(MPARAM mp)
+{
+    const char* text = static_cast<const char*>(mp);
+    return QString::fromUtf8(text ? text : "");
+}
 
 MRESULT InsertItem(ItemList& list, MPARAM mp1, MPARAM mp2)
 {
@@ -44,7 +48,7 @@ MRESULT QueryItemText(const ItemList& list, MPARAM mp1, MPARAM mp2)
     buffer[0] = '\0';
     if (!Valid(list, index)) return MRFROMLONG(0);
     QByteArray bytes = list.Text(index).toUtf8();
-    std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), static_cast<std::size_t>(room - 1));
+    auto length = std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), static_cast<std::size_t>(room - 1));
     std::memcpy(buffer, bytes.constData(), length);
     buffer[length] = '\0';
     return MRFROMLONG(static_cast<ULONG>(length));
@@ -124,7 +128,8 @@ MRESULT ListMessage(ItemList& list, ULONG msg, MPARAM mp1, MPARAM mp2)
     case LM_QUERYITEMHANDLE: return MRFROMLONG(Valid(list, index) ? list.Handle(index) : 0);
     case LM_SEARCHSTRING:
         if (!mp2) return MRFROMLONG(static_cast<ULONG>(LIT_ERROR));
-        return MRFROMLONG(static_cast<ULONG>(SearchItems(list, SHORT1FROMMP(mp1), SignedShort(SHORT2FROMMP(mp1)), TextOf(mp2))));
+        return MRFROMLONG(
+            static_cast<ULONG>(SearchItems(list, SHORT1FROMMP(mp1), SignedShort(SHORT2FROMMP(mp1)), TextOf(mp2))));
     case LM_SETTOPINDEX:
         if (!Valid(list, index)) return MRFROMLONG(FALSE);
         list.SetTopIndex(index);

@@ -46,8 +46,12 @@ MRESULT SetItem(ValueSetWidget& widget, int row, int column, MPARAM mp2)
 {
     if (!widget.Contains(row, column)) return MRFROMLONG(FALSE);
     ValueSetItem& item = widget.Item(row, column);
-    if (item.attributes & VIA_TEXT) item.text = QString::fromUtf8(static_cast<const char*>(mp2) ? static_cast<const char*>(mp2) : "");
-    else item.value = reinterpret_cast<std::uintptr_t>(mp2);
+    if (item.attributes & VIA_TEXT) {
+        const char* text = static_cast<const char*>(mp2);
+        item.text = QString::fromUtf8(text ? text : "");
+    } else {
+        item.value = reinterpret_cast<std::uintptr_t>(mp2);
+    }
     widget.ItemChanged();
     return MRFROMLONG(TRUE);
 }

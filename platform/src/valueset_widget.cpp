@@ -125,7 +125,8 @@ void ValueSetWidget::PaintItem(QPainter& painter, int row, int column)
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawRect(area.adjusted(0, 0, -1, -1));
     }
-    if (item.attributes & VIA_DISABLED) painter.fillRect(area, QBrush(palette().color(QPalette::Window), Qt::Dense4Pattern));
+    if (item.attributes & VIA_DISABLED)
+        painter.fillRect(area, QBrush(palette().color(QPalette::Window), Qt::Dense4Pattern));
 }
 
 void ValueSetWidget::paintEvent(QPaintEvent*)
@@ -141,7 +142,8 @@ void ValueSetWidget::paintEvent(QPaintEvent*)
     if (!Contains(selectedRow, selectedColumn)) return;
     // The ring keeps a pixel's gap from the item, so that it shows around
     // an item of its own colour.
-    QRect ring = ItemRect(selectedRow, selectedColumn).adjusted(-1 - kSelectionWidth, -1 - kSelectionWidth, kSelectionWidth, kSelectionWidth);
+    QRect ring = ItemRect(selectedRow, selectedColumn)
+                     .adjusted(-1 - kSelectionWidth, -1 - kSelectionWidth, kSelectionWidth, kSelectionWidth);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
     for (int i = 0; i < kSelectionWidth; ++i) painter.drawRect(ring.adjusted(i, i, -i, -i));
     if (hasFocus()) {

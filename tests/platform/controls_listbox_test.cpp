@@ -36,7 +36,8 @@ protected:
 
     LONG Selection(SHORT after = LIT_FIRST)
     {
-        return static_cast<LONG>(LONGFROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(after)), nullptr)));
+        MPARAM start = MPFROMSHORT(static_cast<USHORT>(after));
+        return static_cast<LONG>(LONGFROMMR(WinSendMsg(list, LM_QUERYSELECTION, start, nullptr)));
     }
 
     HWND list = 0;

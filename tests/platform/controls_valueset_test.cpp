@@ -23,7 +23,8 @@ protected:
                                   CLR_DARKGREEN, CLR_GREEN, CLR_DARKCYAN,  CLR_CYAN,     CLR_DARKRED,  CLR_RED,
                                   CLR_DARKPINK, CLR_PINK,   CLR_BROWN,     CLR_YELLOW};
         for (int k = 0; k < 16; ++k)
-            WinSendMsg(valueSet, VM_SETITEM, MPFROM2SHORT(static_cast<USHORT>(k / 2 + 1), static_cast<USHORT>(k % 2 + 1)),
+            WinSendMsg(valueSet, VM_SETITEM,
+                       MPFROM2SHORT(static_cast<USHORT>(k / 2 + 1), static_cast<USHORT>(k % 2 + 1)),
                        MPFROMLONG(static_cast<ULONG>(palette[k])));
         PmPumpMessages();
         log.clear();

@@ -46,6 +46,20 @@ TEST_F(DialogTest, KeysThatEndTheDialog)
     }
 }
 
+TEST_F(DialogTest, EnterDoesNothingWhileTheDefaultButtonIsDisabled)
+{
+    ModalScript script;
+    script.onDialog(7101).run([](HWND dialog) {
+        WinEnableWindow(WinWindowFromID(dialog, DID_OK), FALSE);
+        Type(Qt::Key_Return);
+        PmPumpMessages();
+        EXPECT_TRUE(WinIsWindowVisible(dialog));
+        EXPECT_TRUE(Logged(WM_COMMAND).empty()) << "neither the button nor a DID_OK of its own";
+        WinDismissDlg(dialog, 0);
+    });
+    EXPECT_EQ(RunDialog(7101), 0u);
+}
+
 TEST_F(DialogTest, TabVisitsTheTabStopsInTemplateOrderSkippingDisabledOnes)
 {
     std::vector<USHORT> forward;
