@@ -17,7 +17,7 @@ ControlButton::ControlButton(HWND hwnd, QWidget* parent) : QAbstractButton(paren
 void ControlButton::SetWindowText(const std::string& text)
 {
     // QAbstractButton turns the "&" mnemonic into an Alt+letter shortcut.
-    setText(QtMnemonicText(text));
+    setText(pm::QtMnemonicText(text));
     update();
 }
 

@@ -6,10 +6,7 @@ namespace bpmcc {
 
 MRESULT MatchMnemonic(HWND hwnd, MPARAM mp1)
 {
-    const QChar mnemonic = MnemonicOf(pm::StoredText(hwnd));
-    const QChar typed(static_cast<char16_t>(SHORT1FROMMP(mp1)));
-    const bool matches = !mnemonic.isNull() && mnemonic.toCaseFolded() == typed.toCaseFolded();
-    return MRFROMLONG(matches ? TRUE : FALSE);
+    return MRFROMLONG(pm::MnemonicMatches(pm::StoredText(hwnd), SHORT1FROMMP(mp1)) ? TRUE : FALSE);
 }
 
 }  // namespace bpmcc

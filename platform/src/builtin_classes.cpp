@@ -1,10 +1,7 @@
 #include "controls.h"
 #include "frame.h"
+#include "mle.h"
 #include "window_table.h"
-
-// The edit control lives in its own files; until they are linked in, the
-// class is simply missing.
-void RegisterMleClass() __attribute__((weak));
 
 namespace pm {
 
@@ -18,7 +15,7 @@ void RegisterBuiltinClasses()
     RegisterListBoxClass();
     RegisterComboBoxClass();
     RegisterValueSetClass();
-    if (::RegisterMleClass) ::RegisterMleClass();
+    ::RegisterMleClass();
 }
 
 }  // namespace pm

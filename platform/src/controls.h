@@ -2,10 +2,8 @@
 // they share.
 #pragma once
 
+#include "mnemonic.h"
 #include "pm/types.h"
-
-#include <QString>
-#include <string>
 
 namespace pm {
 
@@ -16,12 +14,5 @@ void RegisterEntryFieldClass();
 void RegisterListBoxClass();
 void RegisterComboBoxClass();
 void RegisterValueSetClass();
-
-// PM marks a mnemonic with "~", Qt with "&"; a literal "&" is doubled.
-QString QtMnemonicText(const std::string& text);
-
-// Whether character is the mnemonic ("~" before it) of text, letters
-// compared without case: the answer to WM_MATCHMNEMONIC.
-bool MnemonicMatches(const std::string& text, USHORT character);
 
 }  // namespace pm

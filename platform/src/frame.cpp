@@ -78,7 +78,7 @@ void InstallAcceleratorFilter()
     qApp->installEventFilter(filter);
 }
 
-MRESULT EXPENTRY_FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 }  // namespace
 
@@ -164,7 +164,7 @@ Qt::WindowFlags FrameWindowFlags(ULONG createFlags, ULONG style)
     return flags;
 }
 
-MRESULT EXPENTRY_FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     Window* window = FindWindow(hwnd);
     if (!window) return nullptr;
@@ -216,7 +216,7 @@ MRESULT EXPENTRY_FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 void RegisterFrameClasses()
 {
-    RegisterSystemClass(WC_FRAME, EXPENTRY_FrameProc, 0, 0);
+    RegisterSystemClass(WC_FRAME, FrameProc, 0, 0);
     InstallAcceleratorFilter();
 }
 

@@ -1,6 +1,7 @@
 // Menus: the menu bar of a frame and its pull-downs, built from a menu
 // resource. Each pull-down is a menu window of its own, as in PM, so that
 // WM_INITMENU can name it and MM_SETITEMATTR can be sent to it.
+#include "controls.h"
 #include "frame.h"
 #include "window_table.h"
 #include "wm.h"
@@ -28,19 +29,6 @@ struct MenuData {
 };
 
 MenuData* DataOf(HWND hwnd) { return static_cast<MenuData*>(ControlData(hwnd)); }
-
-// "~" marks the mnemonic in PM, "&" in Qt; a literal "&" must be doubled.
-// The key hint after the tab stays: Qt shows it in the shortcut column.
-QString QtMenuText(const std::string& text)
-{
-    QString result;
-    for (QChar c : QString::fromUtf8(text)) {
-        if (c == '&') result += "&&";
-        else if (c == '~') result += '&';
-        else result += c;
-    }
-    return result;
-}
 
 std::string PmMenuText(const QString& text)
 {
@@ -96,7 +84,7 @@ void FillMenu(HWND menuWindow, QWidget* menuWidget, const std::vector<res::MenuI
 QMenu* AddPulldown(HWND parentMenu, QWidget* parentWidget, const res::MenuItem& item)
 {
     MenuData* parentData = DataOf(parentMenu);
-    auto* menu = new QMenu(QtMenuText(item.text), parentWidget);
+    auto* menu = new QMenu(QtMnemonicText(item.text), parentWidget);
     HWND pulldown = NewMenuWindow(parentMenu, parentData->frame, item.id, menu);
     parentData->pulldowns.push_back(pulldown);
     HWND frame = parentData->frame;
@@ -122,7 +110,7 @@ void FillMenu(HWND menuWindow, QWidget* menuWidget, const std::vector<res::MenuI
             QMenu* pulldown = AddPulldown(menuWindow, menuWidget, item);
             action = menu ? menu->addMenu(pulldown) : bar->addMenu(pulldown);
         } else {
-            action = new QAction(QtMenuText(item.text), menuWidget);
+            action = new QAction(QtMnemonicText(item.text), menuWidget);
             menuWidget->addAction(action);
             HWND frame = data->frame;
             USHORT id = item.id;
@@ -183,7 +171,7 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         std::vector<QAction*> actions;
         CollectActions(hwnd, SHORT1FROMMP(mp1), TRUE, actions);
         auto* text = static_cast<const char*>(mp2);
-        for (QAction* action : actions) action->setText(QtMenuText(text ? text : ""));
+        for (QAction* action : actions) action->setText(QtMnemonicText(text ? text : ""));
         return MRFROMLONG(actions.empty() ? FALSE : TRUE);
     }
     case MM_QUERYITEMTEXT: {

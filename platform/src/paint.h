@@ -19,11 +19,7 @@ public:
     PaintScope(const PaintScope&) = delete;
     PaintScope& operator=(const PaintScope&) = delete;
 
-private:
     PaintScope* outer;
-    friend struct PaintAccess;
-
-public:
     HWND hwnd;
     QWidget* widget;
     QRect updateRect;

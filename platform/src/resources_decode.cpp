@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <charconv>
+#include <utility>
 
 namespace pm::res {
 namespace {
@@ -140,52 +141,51 @@ std::optional<std::string> LoadMessage(HMODULE hmod, ULONG id)
     return LoadText(hmod, RT_MESSAGE, id);
 }
 
-std::optional<std::vector<MenuItem>> LoadMenu(HMODULE hmod, ULONG id)
+// Reads one resource whole with read; a resource that read does not consume
+// exactly, or overruns, is malformed.
+template <typename Read>
+auto Decode(HMODULE hmod, ULONG type, ULONG id, const char* what, Read read)
+    -> std::optional<decltype(read(std::declval<ByteReader&>()))>
 {
-    std::optional<std::vector<BYTE>> raw = LoadRaw(hmod, RT_MENU, id);
+    std::optional<std::vector<BYTE>> raw = LoadRaw(hmod, type, id);
     if (!raw) return std::nullopt;
     ByteReader reader(*raw);
-    std::vector<MenuItem> menu = ReadMenu(reader, 0);
+    auto result = read(reader);
     if (!reader.ok() || !reader.atEnd()) {
-        WarnMalformed("menu", hmod, id);
+        WarnMalformed(what, hmod, id);
         return std::nullopt;
     }
-    return menu;
+    return result;
+}
+
+std::optional<std::vector<MenuItem>> LoadMenu(HMODULE hmod, ULONG id)
+{
+    return Decode(hmod, RT_MENU, id, "menu", [](ByteReader& reader) { return ReadMenu(reader, 0); });
 }
 
 std::optional<AccelTable> LoadAccelTable(HMODULE hmod, ULONG id)
 {
-    std::optional<std::vector<BYTE>> raw = LoadRaw(hmod, RT_ACCELTABLE, id);
-    if (!raw) return std::nullopt;
-    ByteReader reader(*raw);
-    AccelTable table;
-    table.entries.resize(reader.u16());
-    table.codepage = reader.u16();
-    for (AccelEntry& entry : table.entries) {
-        entry.fs = reader.u16();
-        entry.key = reader.u16();
-        entry.cmd = reader.u16();
-    }
-    if (!reader.ok() || !reader.atEnd()) {
-        WarnMalformed("accelerator table", hmod, id);
-        return std::nullopt;
-    }
-    return table;
+    return Decode(hmod, RT_ACCELTABLE, id, "accelerator table", [](ByteReader& reader) {
+        AccelTable table;
+        table.entries.resize(reader.u16());
+        table.codepage = reader.u16();
+        for (AccelEntry& entry : table.entries) {
+            entry.fs = reader.u16();
+            entry.key = reader.u16();
+            entry.cmd = reader.u16();
+        }
+        return table;
+    });
 }
 
 std::optional<DialogTemplate> LoadDialog(HMODULE hmod, ULONG id)
 {
-    std::optional<std::vector<BYTE>> raw = LoadRaw(hmod, RT_DIALOG, id);
-    if (!raw) return std::nullopt;
-    ByteReader reader(*raw);
-    DialogTemplate dialog;
-    dialog.codepage = reader.u16();
-    dialog.frame = ReadDialogItem(reader, 0);
-    if (!reader.ok() || !reader.atEnd()) {
-        WarnMalformed("dialog template", hmod, id);
-        return std::nullopt;
-    }
-    return dialog;
+    return Decode(hmod, RT_DIALOG, id, "dialog template", [](ByteReader& reader) {
+        DialogTemplate dialog;
+        dialog.codepage = reader.u16();
+        dialog.frame = ReadDialogItem(reader, 0);
+        return dialog;
+    });
 }
 
 PCSZ DialogItem::ClassParameter() const

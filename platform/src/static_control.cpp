@@ -12,17 +12,6 @@
 
 namespace pm {
 
-QString QtMnemonicText(const std::string& text)
-{
-    QString result;
-    for (QChar c : QString::fromUtf8(text)) {
-        if (c == '&') result += "&&";
-        else if (c == '~') result += '&';
-        else result += c;
-    }
-    return result;
-}
-
 namespace {
 
 Qt::Alignment AlignmentOf(ULONG style)

@@ -231,7 +231,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     Window* window = NewWindow();
     window->windowClass = windowClass;
     window->proc = windowClass->proc;
-    window->style = flStyle | (windowClass->style & 0);
+    window->style = flStyle;
     window->id = static_cast<USHORT>(id);
     window->parent = hwndParent;
     window->owner = hwndOwner;
@@ -335,13 +335,6 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         return MRFROMLONG(TRUE);
     }
-    case WM_COMMAND:
-    case WM_HELP:
-    case WM_CONTROL:
-        // Unhandled commands and notifications go up to the owner, as in PM.
-        return nullptr;
-    case WM_QUERYDLGCODE:
-        return nullptr;
     default:
         return nullptr;
     }

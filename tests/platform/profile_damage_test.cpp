@@ -1,5 +1,6 @@
 // A damaged profile still yields every key that is intact, never a cut value,
 // and is left as it is until something is written to it.
+#include "FileContents.h"
 #include "pm/profile.h"
 
 #include <QTemporaryDir>
@@ -14,19 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 using Key = std::pair<std::string, std::string>;
 

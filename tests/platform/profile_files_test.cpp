@@ -1,6 +1,7 @@
 // How profiles meet the file system: creation at open, replacement that keeps
 // the file's mode and links, several handles on one file, and places that
 // cannot be written.
+#include "FileContents.h"
 #include "pm/profile.h"
 
 #include <QTemporaryDir>
@@ -17,19 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::set<std::string> Listing(const std::string& directory)
 {

@@ -1,5 +1,6 @@
 // Values and names survive a trip through the file, and the file is the text
 // a person can read and edit.
+#include "FileContents.h"
 #include "pm/profile.h"
 
 #include <QTemporaryDir>
@@ -26,19 +27,6 @@ std::string Ascending(int count)
     for (int value = 0; value < count; ++value)
         bytes += static_cast<char>(value);
     return bytes;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 class ProfileFormat : public ::testing::Test {

@@ -1,5 +1,6 @@
 // Where the user and system profiles are found, and how HINI_PROFILE combines
 // them.
+#include "FileContents.h"
 #include "pm/profile.h"
 
 #include <QTemporaryDir>
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 bool Exists(const std::string& path)
 {

@@ -1,5 +1,6 @@
 // What each query copies and returns: read limits, missing keys and their
 // defaults, numbers, name lists, deletions and misuse.
+#include "FileContents.h"
 #include "pm/profile.h"
 
 #include <QTemporaryDir>
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ProfileQuery : public ::testing::Test {
 protected:

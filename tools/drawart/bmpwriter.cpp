@@ -1,4 +1,5 @@
 #include "bmpwriter.h"
+#include "littleendian.h"
 
 #include "palette16.h"
 
@@ -6,18 +7,6 @@
 
 namespace drawart {
 namespace {
-
-void AppendU16(QByteArray& out, quint16 value)
-{
-    out.append(char(value & 0xff));
-    out.append(char(value >> 8));
-}
-
-void AppendU32(QByteArray& out, quint32 value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.append(char((value >> shift) & 0xff));
-}
 
 int RowBytes(int width)
 {

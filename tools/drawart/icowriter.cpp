@@ -1,21 +1,10 @@
 #include "icowriter.h"
+#include "littleendian.h"
 
 #include <QFile>
 
 namespace drawart {
 namespace {
-
-void AppendU16(QByteArray& out, quint16 value)
-{
-    out.append(char(value & 0xff));
-    out.append(char(value >> 8));
-}
-
-void AppendU32(QByteArray& out, quint32 value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.append(char((value >> shift) & 0xff));
-}
 
 // One entry: header, colour rows bottom up, then the transparency mask
 // (1 = transparent), rows padded to 32 bits.

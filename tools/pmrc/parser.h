@@ -111,6 +111,7 @@ private:
     void ImageFile(std::uint16_t type, const char* what, const Location& where);
     void DialogTemplate(const Location& where);
     DialogItemSpec DialogWindow();
+    void ControlHead(DialogItemSpec& item);
     DialogItemSpec Control();
     DialogItemSpec ShorthandControl(const Token& keyword);
     void ControlTail(DialogItemSpec& item, int depth);

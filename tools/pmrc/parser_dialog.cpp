@@ -159,11 +159,10 @@ Parser::DialogItemSpec Parser::DialogWindow()
     return item;
 }
 
-// CONTROL text, id, x, y, cx, cy, class [, style]: the style is exactly what
-// is written. The text may be a number, which names a resource ("#256").
-Parser::DialogItemSpec Parser::Control()
+// text, id, x, y, cx, cy: what every control statement begins with. The
+// text may be a number, which names a resource ("#256").
+void Parser::ControlHead(DialogItemSpec& item)
 {
-    DialogItemSpec item;
     if (Peek().kind == TokenKind::String) {
         item.text = StringLiteral();
     } else {
@@ -175,6 +174,14 @@ Parser::DialogItemSpec Parser::Control()
         ExpectPunct(",");
         *value = Coordinate();
     }
+}
+
+// CONTROL text, id, x, y, cx, cy, class [, style]: the style is exactly what
+// is written.
+Parser::DialogItemSpec Parser::Control()
+{
+    DialogItemSpec item;
+    ControlHead(item);
     ExpectPunct(",");
     item.className = ClassOf(Take());
     if (AcceptPunct(",")) item.style = Style(0);
@@ -185,17 +192,7 @@ Parser::DialogItemSpec Parser::ShorthandControl(const Token& keyword)
 {
     const Shorthand* shorthand = FindShorthand(keyword.text);
     DialogItemSpec item;
-    if (Peek().kind == TokenKind::String) {
-        item.text = StringLiteral();
-    } else {
-        item.text = "#" + std::to_string(Id());
-    }
-    ExpectPunct(",");
-    item.id = Id();
-    for (std::int16_t* value : {&item.x, &item.y, &item.cx, &item.cy}) {
-        ExpectPunct(",");
-        *value = Coordinate();
-    }
+    ControlHead(item);
     item.className = ClassOf(Token{TokenKind::Identifier, shorthand->className, 0, keyword.where});
     std::uint32_t defaults = 0;
     for (const char* style : shorthand->styles) {

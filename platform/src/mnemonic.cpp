@@ -1,6 +1,6 @@
 #include "mnemonic.h"
 
-namespace bpmcc {
+namespace pm {
 
 QString QtMnemonicText(const std::string& text)
 {
@@ -12,7 +12,7 @@ QString QtMnemonicText(const std::string& text)
         if (character == '&') {
             result += "&&";
         } else if (character == '~' && index + 1 < source.size() && source.at(index + 1) == '~') {
-            result += '~';  // "~~" stands for the character itself
+            result += '~';
             ++index;
         } else if (character == '~') {
             result += '&';
@@ -27,8 +27,7 @@ QChar MnemonicOf(const std::string& text)
 {
     const QString source = QString::fromUtf8(text.data(), qsizetype(text.size()));
     for (qsizetype index = 0; index + 1 < source.size(); ++index) {
-        if (source.at(index) != '~')
-            continue;
+        if (source.at(index) != '~') continue;
         if (source.at(index + 1) == '~') {
             ++index;
             continue;
@@ -38,4 +37,10 @@ QChar MnemonicOf(const std::string& text)
     return QChar();
 }
 
-}  // namespace bpmcc
+bool MnemonicMatches(const std::string& text, USHORT character)
+{
+    const QChar mnemonic = MnemonicOf(text);
+    return !mnemonic.isNull() && mnemonic.toCaseFolded() == QChar(character).toCaseFolded();
+}
+
+}  // namespace pm
