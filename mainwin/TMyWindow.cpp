@@ -1,6 +1,10 @@
 #include "mainwin/TMyWindow.h"
 
+#include "editing/FileCommands.h"
+#include "framework/TDialog.h"
 #include "mainwin/EditorState.h"
+#include "procedures/Help.h"
+#include "settings/SettingsStore.h"
 
 #include "pm/mle.h"
 
@@ -22,6 +26,7 @@ const MessageEntry<TMyWindow> TMyWindow::messageMap[] = {
 
 TMyWindow::TMyWindow()
 {
+    LoadSettings();
     if (windowRect[2] != 0) {
         x = static_cast<SHORT>(windowRect[0]);
         y = static_cast<SHORT>(windowRect[1]);
@@ -31,6 +36,7 @@ TMyWindow::TMyWindow()
     Create();
     UpdateTitle(TWindow::hwndFrame);
     ::hwndFrame = TWindow::hwndFrame;
+    CreateHelp();
 
     startData.Length = 60;
     startData.TermQ = nullptr;
@@ -48,8 +54,13 @@ TMyWindow::TMyWindow()
 
 TMyWindow::~TMyWindow()
 {
-    if (viewSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, viewSessionId);
-    if (runSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, runSessionId);
+    // A Cancel here cannot keep the program running; it only leaves the
+    // settings and the started sessions alone.
+    if (AskSaveChanges(::hwndClient) != MBID_CANCEL) {
+        SaveSettings();
+        if (viewSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, viewSessionId);
+        if (runSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, runSessionId);
+    }
 }
 
 MRESULT TMyWindow::Dispatch(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -67,6 +78,7 @@ MRESULT TMyWindow::OnCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     WinSendMsg(::hwndEdit, MLM_SETTEXTCOLOR, MPFROMLONG(static_cast<ULONG>(foreColor)), nullptr);
     WinSendMsg(::hwndEdit, MLM_SETBACKCOLOR, MPFROMLONG(static_cast<ULONG>(backColor)), nullptr);
     WinSendMsg(::hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
+    if (fileName[0] != '\0') LoadFile(::hwndEdit, fileName);
     return nullptr;
 }
 
@@ -120,10 +132,48 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     USHORT command = SHORT1FROMMP(mp1);
     switch (command) {
+    case 101:
+        NewFile(hwnd);
+        return nullptr;
+    case 102:
+        OpenFile(hwnd, 0);
+        return nullptr;
+    case 103:
+        OpenFile(hwnd, 1);
+        return nullptr;
+    case 110:
+        SaveFile(hwnd);
+        return nullptr;
+    case 111:
+        SaveFileAs(hwnd);
+        return nullptr;
     case 199:
         WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
         return nullptr;
+    case 901:
+        if (helpAvailable) ShowHelpIndex();
+        return nullptr;
+    case 902:
+        if (helpAvailable) ShowGeneralHelp();
+        return nullptr;
+    case 903:
+        if (helpAvailable) ShowUsingHelp();
+        return nullptr;
+    case 998: {
+        TDialog about(HWND_DESKTOP, hwnd, 0, 1000, "");
+        about.RunModal();
+        return nullptr;
+    }
+    // Edit commands, templates, search, appearance, running, RexxTry and the
+    // REXX book arrive with their own parts of the editor; until then their
+    // commands do nothing.
+    case 201: case 202: case 203: case 204: case 205:
+    case 225: case 226:
+    case 510: case 601: case 602: case 605:
+    case 750: case 950: case 1001:
+        return nullptr;
     default:
+        if (command >= 701 && command <= 853) return nullptr;
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }

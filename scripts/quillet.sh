@@ -5,4 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUILLET_BUILD_DIR:-$here/build}"
 "$here/scripts/setup.sh"
+# As an installer would: name the user's Quillet folder in the user profile
+# and put the help library there.
+"$build/bin/quillet-install"
 exec "$build/bin/quillet" "$@"

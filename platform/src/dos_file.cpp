@@ -12,6 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace pm {
+// Handles opened with OPEN_FLAGS_REPLACE_ON_CLOSE, kept in dos_open.cpp.
+bool IsReplaceOnClose(int fd);
+void NoteFailedWrite(int fd, APIRET rc);
+APIRET CommitReplaceOnClose(int fd);
+} // namespace pm
+
 namespace {
 
 bool IsOpen(HFILE hFile)
@@ -30,7 +37,8 @@ APIRET ErrorOfErrno(int error, APIRET fallback)
     switch (error) {
     case EBADF: return ERROR_INVALID_HANDLE;
     case EPIPE: return ERROR_BROKEN_PIPE;
-    case ENOSPC: return ERROR_DISK_FULL;
+    case ENOSPC:
+    case EDQUOT: return ERROR_DISK_FULL;
     case EMFILE: return ERROR_TOO_MANY_OPEN_FILES;
     case EACCES: return ERROR_ACCESS_DENIED;
     default: return fallback;
@@ -133,6 +141,8 @@ APIRET DosClose(HFILE hFile)
         return ERROR_INVALID_HANDLE;
     const int fd = static_cast<int>(hFile);
     pm::PipeReserve::Instance().Forget(fd);
+    if (pm::IsReplaceOnClose(fd))
+        return pm::CommitReplaceOnClose(fd);
     // Linux releases the descriptor even when close reports EINTR; retrying
     // could close a descriptor that another thread has just been given.
     close(fd);
@@ -201,9 +211,13 @@ APIRET DosWrite(HFILE hFile, const void* pBuffer, ULONG cbWrite, ULONG* pcbActua
         const ssize_t put = write(fd, bytes + total, cbWrite - total);
         if (put < 0 && errno == EINTR)
             continue;
-        if (put < 0) {
+        // A write that makes no progress would be retried for ever; a file
+        // system that accepts nothing more is full.
+        if (put <= 0) {
             *pcbActual = static_cast<ULONG>(total);
-            return ErrorOfErrno(errno, ERROR_WRITE_FAULT);
+            const APIRET rc = put == 0 ? ERROR_DISK_FULL : ErrorOfErrno(errno, ERROR_WRITE_FAULT);
+            pm::NoteFailedWrite(fd, rc);
+            return rc;
         }
         total += static_cast<std::size_t>(put);
     }

@@ -94,7 +94,12 @@ void PlaceWidget(Window* window)
 {
     if (!window->widget) return;
     QRect rect = QtRectFromPm(window->parent, window->x, window->y, window->cx, window->cy);
-    window->widget->setGeometry(rect);
+    // A window without a sizing border keeps the user from resizing it, not
+    // the program.
+    QWidget* widget = window->widget;
+    if (widget->minimumSize() == widget->maximumSize() && widget->size() != rect.size())
+        widget->setFixedSize(rect.size());
+    widget->setGeometry(rect);
 }
 
 }  // namespace

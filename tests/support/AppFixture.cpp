@@ -5,6 +5,8 @@
 #include "mainwin/TMyWindow.h"
 
 #include "pm/dos.h"
+#include "pm/mle.h"
+#include "pm/profile.h"
 #include "pm/testhooks.h"
 
 #include <cstdlib>
@@ -12,6 +14,9 @@
 #include <filesystem>
 
 #include <unistd.h>
+
+AppFixture::AppFixture() = default;
+AppFixture::~AppFixture() = default;
 
 void AppFixture::SetUp()
 {
@@ -23,11 +28,21 @@ void AppFixture::SetUp()
     // The settings and the user profile of the test live in its folder.
     setenv("USER_INI", (folder + "/user.ini").c_str(), 1);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    // As an installer would: the settings file lives in the test's folder.
+    PrfWriteProfileString(HINI_USERPROFILE, "Quillet", "Directory", folder.c_str());
+    GuardUnscriptedModals(true);
 }
 
 void AppFixture::TearDown()
 {
+    if (mainWindow && LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr))) {
+        // A test that left changed text is not about the question at exit.
+        ModalScript script;
+        script.onMessageBox().answer(MBID_NO);
+        StopProgram();
+    }
     StopProgram();
+    GuardUnscriptedModals(false);
     std::filesystem::remove_all(folder);
 }
 

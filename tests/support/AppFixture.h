@@ -15,6 +15,9 @@ class TMyWindow;
 
 class AppFixture : public ::testing::Test {
 protected:
+    AppFixture();
+    ~AppFixture() override;  // defined where PMApp and TMyWindow are complete
+
     void SetUp() override;
     void TearDown() override;
 

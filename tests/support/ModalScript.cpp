@@ -81,7 +81,26 @@ ModalScript::ModalScript()
     PmSetModalHook(&ModalScript::Hook, this);
 }
 
-ModalScript::~ModalScript() { PmSetModalHook(nullptr, nullptr); }
+static void CloseModal(HWND hwnd);
+
+namespace {
+bool guardActive = false;
+
+void Guard(HWND hwnd, void*)
+{
+    ADD_FAILURE() << "unscripted modal window '" << WindowText(hwnd) << "'"
+                  << (PmIsMessageBox(hwnd) ? " saying '" + MessageBoxText(hwnd) + "'" : std::string());
+    CloseModal(hwnd);
+}
+}  // namespace
+
+void GuardUnscriptedModals(bool on)
+{
+    guardActive = on;
+    PmSetModalHook(on ? &Guard : nullptr, nullptr);
+}
+
+ModalScript::~ModalScript() { PmSetModalHook(guardActive ? &Guard : nullptr, nullptr); }
 
 ModalScript::Step& ModalScript::onDialog(ULONG dialogId)
 {

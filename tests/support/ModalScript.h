@@ -59,6 +59,10 @@ private:
     bool unexpected = false;
 };
 
+// While on, a modal window that opens with no script running fails the test
+// and is closed, so a forgotten box never hangs a test.
+void GuardUnscriptedModals(bool on);
+
 // Text of a window, and of the text control of a message box.
 std::string WindowText(HWND hwnd);
 std::string MessageBoxText(HWND box);

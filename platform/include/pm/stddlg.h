@@ -42,6 +42,17 @@ constexpr USHORT DID_APPLY_PB = 268;
 constexpr USHORT DID_OK_PB = 1;
 constexpr USHORT DID_CANCEL_PB = 2;
 
+// The id of the file dialog built without a template of the caller's.
+constexpr USHORT DID_FILE_DIALOG = 256;
+
+// lSRC after WinFileDlg: why no dialog could be shown.
+constexpr LONG FDS_SUCCESSFUL = 0;
+constexpr LONG FDS_ERR_INVALID_DIALOG = 3;
+constexpr LONG FDS_ERR_INVALID_PATHFILE = 6;
+constexpr LONG FDS_ERR_PATH_TOO_LONG = 8;
+constexpr LONG FDS_ERR_INVALID_VERSION = 10;
+constexpr LONG FDS_ERR_DIALOG_LOAD_ERROR = 12;
+
 struct FILEDLG {
     ULONG cbSize;
     ULONG fl;
@@ -65,7 +76,16 @@ struct FILEDLG {
     SHORT sEAType;
 };
 
+// The value callers give cbSize; the native record is larger, and its own
+// size is accepted as well.
+constexpr ULONG FILEDLG_CBSIZE = 328;
+
+// Runs the file dialog modally. Returns the handle the dialog had, which
+// only tells that it was shown (the window is gone when the call returns),
+// or 0 with lReturn 0 and lSRC an FDS_ERR_ code when it could not be shown.
+// FDS_MODELESS is not supported: the dialog always runs modally.
 HWND WinFileDlg(HWND hwndParent, HWND hwndOwner, FILEDLG* pfild);
+// The file dialog's own processing, for subclass procedures to pass on to.
 MRESULT WinDefFileDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Font dialog.
@@ -115,6 +135,12 @@ struct FONTDLG {
 };
 
 constexpr std::size_t FONTDLG_FILE_SIZE = 168;
+
+// The record as it is kept in a file: 168 bytes, little-endian, handles as
+// 32-bit values. Pointers mean nothing in another process, so they are
+// written as 0 and read back as null.
+void FontDlgToBytes(const FONTDLG& record, unsigned char (&bytes)[FONTDLG_FILE_SIZE]);
+void FontDlgFromBytes(const unsigned char (&bytes)[FONTDLG_FILE_SIZE], FONTDLG& record);
 
 HWND WinFontDlg(HWND hwndParent, HWND hwndOwner, FONTDLG* pfntd);
 MRESULT WinDefFontDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -1,0 +1,24 @@
+// The document's file commands: New, Open, Import, Save and Save As, the
+// question before unsaved text is dropped, and the reading of the file named
+// on the command line. Text moves between the edit control and the file in
+// chunks of 4096 bytes, so no whole-file buffer is ever held.
+#pragma once
+
+#include "pm/dosfile.h"
+#include "pm/win.h"
+
+void NewFile(HWND owner);
+// import 0: Open; import 1: Import at the cursor.
+void OpenFile(HWND owner, ULONG import);
+void SaveFile(HWND owner);
+void SaveFileAs(HWND owner);
+// MBID_CANCEL when the user chose Cancel, MBID_NO otherwise.
+USHORT AskSaveChanges(HWND owner);
+void LoadFile(HWND owner, PCSZ path);
+// Writes the edit control's whole text into file. FALSE when a write failed.
+BOOL WriteDocument(HFILE file);
+void ClearDocument();
+// Shows the Save As dialog from name; 1 with the chosen path in name, else 0.
+ULONG AskSaveFileName(char (&name)[256]);
+
+extern "C" MRESULT FileDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

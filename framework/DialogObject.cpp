@@ -1,0 +1,27 @@
+#include "framework/DialogObject.h"
+
+DialogObject* currentDialog = nullptr;
+
+DialogObject::DialogObject(HWND hwndParent, HWND hwndOwner, HMODULE resourceModule, ULONG dialogId,
+                           PCSZ dialogName)
+    : hwndParent(hwndParent), hwndOwner(hwndOwner), resourceModule(resourceModule), dialogId(dialogId),
+      dialogName(dialogName)
+{
+}
+
+extern "C" __attribute__((visibility("default"))) MRESULT DlgCallBack(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (currentDialog) return currentDialog->Dispatch(hwnd, msg, mp1, mp2);
+    return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+void CentreOnScreen(HWND hwnd)
+{
+    RECTL rect;
+    WinQueryWindowRect(hwnd, &rect);
+    LONG width = rect.xRight - rect.xLeft;
+    LONG height = rect.yTop - rect.yBottom;
+    LONG x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - width) / 2;
+    LONG y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - height) / 2;
+    WinSetWindowPos(hwnd, 0, x, y, width, height, SWP_MOVE);
+}

@@ -1,0 +1,86 @@
+// The installer's profile step: the editor only reads where its settings and
+// help live, so installing names that folder in the user profile and puts the
+// help library there. Run again, it keeps a folder the user profile already
+// names and refreshes the help library in it.
+//
+//   quillet-install [--help-library FILE]
+//
+// The folder is $XDG_CONFIG_HOME/quillet (default ~/.config/quillet); the
+// help library defaults to QUILLET.HLP beside this program.
+#include "pm/profile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string QuilletFolder()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config == '/') return (fs::path(config) / "quillet").string();
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return {};
+    return (fs::path(home) / ".config" / "quillet").string();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    std::error_code error;
+    fs::path library = fs::read_symlink("/proc/self/exe", error).parent_path() / "QUILLET.HLP";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help-library") == 0 && i + 1 < argc) {
+            library = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: quillet-install [--help-library FILE]\n");
+            return 2;
+        }
+    }
+
+    char named[260] = "";
+    PrfQueryProfileString(HINI_USERPROFILE, "Quillet", "Directory", nullptr, named, sizeof named);
+    std::string folder = named[0] ? std::string(named) : QuilletFolder();
+    if (folder.empty()) {
+        std::fprintf(stderr, "quillet-install: no home folder to install into\n");
+        return 1;
+    }
+    // The editor joins the folder and its file names with '\', which the
+    // platform reads as a separator; the folder itself is stored as it is.
+    std::string folderPath = folder;
+    for (char& c : folderPath)
+        if (c == '\\') c = '/';
+    fs::create_directories(folderPath, error);
+    if (error) {
+        std::fprintf(stderr, "quillet-install: cannot create %s: %s\n", folderPath.c_str(), error.message().c_str());
+        return 1;
+    }
+    if (folder.size() + 13 > 255) {
+        std::fprintf(stderr, "quillet-install: the folder name %s is too long\n", folder.c_str());
+        return 1;
+    }
+    if (!named[0] && !PrfWriteProfileString(HINI_USERPROFILE, "Quillet", "Directory", folder.c_str())) {
+        std::fprintf(stderr, "quillet-install: cannot write the user profile\n");
+        return 1;
+    }
+
+    // Copied to a new name and renamed, so an editor starting meanwhile never
+    // reads half a library.
+    const fs::path target = fs::path(folderPath) / "QUILLET.HLP";
+    const fs::path partial = fs::path(folderPath) / "QUILLET.HLP.new";
+    fs::copy_file(library, partial, fs::copy_options::overwrite_existing, error);
+    if (!error) fs::rename(partial, target, error);
+    if (error) {
+        fs::remove(partial);
+        std::fprintf(stderr, "quillet-install: cannot install the help library %s: %s\n", library.c_str(),
+                     error.message().c_str());
+        return 1;
+    }
+    return 0;
+}

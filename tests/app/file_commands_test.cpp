@@ -1,0 +1,462 @@
+// The File menu's commands through the real file dialog and message boxes:
+// what each leaves in the edit control, in fileName, on the title and on disk.
+#include "AppFixture.h"
+
+#include "framework/PMApp.h"
+#include "mainwin/TMyWindow.h"
+
+#include "FileContents.h"
+
+#include "editing/FileCommands.h"
+#include "mainwin/EditorState.h"
+
+#include "pm/mle.h"
+#include "pm/stddlg.h"
+#include "pm/testhooks.h"
+
+#include <filesystem>
+#include <string>
+
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const changedQuestion = "The file has changed, do you want to save it?";
+const char* const overwriteQuestion = "The file exist. Do you want to overwrite it?";
+
+std::string EditText()
+{
+    std::string text;
+    char chunk[65536];
+    IPT from = 0;
+    WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(chunk), MPFROMLONG(sizeof chunk));
+    for (;;) {
+        ULONG count = sizeof chunk;
+        ULONG got = LONGFROMMR(WinSendMsg(hwndEdit, MLM_EXPORT, MPFROMP(&from), MPFROMP(&count)));
+        if (got == 0) break;
+        text.append(chunk, got);
+    }
+    return text;
+}
+
+void Type(const std::string& text)
+{
+    WinSendMsg(hwndEdit, MLM_INSERT, MPFROMP(text.c_str()), nullptr);
+}
+
+bool Changed() { return LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr)) != 0; }
+
+FILEDLG* RecordOf(HWND dialog) { return static_cast<FILEDLG*>(WinQueryWindowPtr(dialog, QWL_USER)); }
+
+class FileCommandsTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        previousDirectory = fs::current_path();
+        fs::current_path(folder);
+    }
+    void TearDown() override
+    {
+        fs::current_path(previousDirectory);
+        AppFixture::TearDown();
+    }
+    std::string Path(const std::string& name) const { return folder + "/" + name; }
+
+    // The file dialog, answered with a typed name and OK.
+    static void Choose(ModalScript& script, const std::string& title, const std::string& name,
+                       std::string* startedFrom = nullptr)
+    {
+        script.onDialog(100).expectTitle(title).run([startedFrom](HWND dialog) {
+            if (startedFrom) *startedFrom = RecordOf(dialog)->szFullFile;
+        }).setText(DID_FILENAME_ED, name).press(DID_OK_PB);
+    }
+    static void CancelDialog(ModalScript& script, const std::string& title)
+    {
+        script.onDialog(100).expectTitle(title).press(DID_CANCEL_PB);
+    }
+    static void Answer(ModalScript& script, const std::string& question, ULONG mbid)
+    {
+        script.onMessageBox().expectText(question).expectTitle("").expectStyle(MB_YESNOCANCEL | MB_ICONQUESTION).answer(mbid);
+    }
+
+    void ReadOnlyChecks(const std::string& dir);
+
+    fs::path previousDirectory;
+};
+
+TEST_F(FileCommandsTest, OpenStartsFromTheDocumentsFolderAndLoadsTheFileUnchanged)
+{
+    fs::create_directories(Path("procs"));
+    WriteFile(Path("procs/a.cmd"), "/* a */\r\nsay 'a'\r\n");
+    WriteFile(Path("procs/b.cmd"), "say 'b'\r\n");
+    StartProgram();
+    {
+        std::string startedFrom;
+        ModalScript script;
+        Choose(script, "Open File", Path("procs/a.cmd"), &startedFrom);
+        Command(102);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(startedFrom, "*.CMD");  // untitled: the current directory
+    }
+    EXPECT_STREQ(fileName, Path("procs/a.cmd").c_str());
+    EXPECT_EQ(EditText(), "/* a */\r\nsay 'a'\r\n");
+    EXPECT_FALSE(Changed());
+    EXPECT_EQ(Title(), "Quillet for OS/2 - " + [&] { std::string t = Path("procs/a.cmd"); for (char& c : t) c = static_cast<char>(toupper(c)); return t; }());
+    {
+        std::string startedFrom;
+        ModalScript script;
+        Choose(script, "Open File", "b.cmd", &startedFrom);
+        Command(102);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(startedFrom, Path("procs/*.CMD"));
+    }
+    EXPECT_STREQ(fileName, Path("procs/b.cmd").c_str());
+    EXPECT_EQ(EditText(), "say 'b'\r\n");
+}
+
+TEST_F(FileCommandsTest, ImportInsertsAtTheCursorKeepsTheNameAndMarksTheDocumentChanged)
+{
+    WriteFile(Path("main.cmd"), "AB");
+    WriteFile(Path("part.cmd"), "xy\r\n");
+    StartProgram(Path("main.cmd"));
+    WinSendMsg(hwndEdit, MLM_SETSEL, MPFROMLONG(1), MPFROMLONG(1));
+    ModalScript script;  // no question, though nothing asks about saving here anyway
+    Choose(script, "Open File", Path("part.cmd"));
+    Command(103);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(EditText(), "Axy\r\nB");
+    EXPECT_STREQ(fileName, Path("main.cmd").c_str());
+    EXPECT_TRUE(Changed());
+}
+
+TEST_F(FileCommandsTest, ImportAsksNothingAboutUnsavedText)
+{
+    WriteFile(Path("part.cmd"), "x");
+    StartProgram();
+    Type("typed");
+    ModalScript script;
+    Choose(script, "Open File", Path("part.cmd"));
+    Command(103);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(EditText(), "typedx");
+}
+
+TEST_F(FileCommandsTest, SaveOfAnUntitledDocumentRunsSaveAs)
+{
+    StartProgram();
+    Type("say 1\r\nsay 2");
+    {
+        ModalScript script;
+        Choose(script, "Save File", Path("new.cmd"));
+        Command(110);
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(ReadFile(Path("new.cmd")), "say 1\r\nsay 2");
+    EXPECT_STREQ(fileName, Path("new.cmd").c_str());
+    EXPECT_FALSE(Changed());
+}
+
+TEST_F(FileCommandsTest, SaveAsOverAnExistingFileAsksAndNoStartsAgainFromTheChosenName)
+{
+    WriteFile(Path("old.cmd"), "old text");
+    WriteFile(Path("other.cmd"), "other text");
+    StartProgram();
+    Type("new text");
+    // No: the dialog opens again from the name just chosen; Cancel then
+    // leaves everything as it was.
+    {
+        std::string secondStart;
+        ModalScript script;
+        Choose(script, "Save File", Path("old.cmd"));
+        Answer(script, overwriteQuestion, MBID_NO);
+        Choose(script, "Save File", Path("other.cmd"), &secondStart);
+        Answer(script, overwriteQuestion, MBID_CANCEL);
+        Command(111);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(secondStart, Path("old.cmd"));
+    }
+    EXPECT_EQ(ReadFile(Path("old.cmd")), "old text");
+    EXPECT_EQ(ReadFile(Path("other.cmd")), "other text");
+    EXPECT_STREQ(fileName, "");
+    EXPECT_EQ(Title(), "Quillet for OS/2 - <untitled>");
+    EXPECT_TRUE(Changed());
+    // Yes saves, and the title shows the new name.
+    {
+        ModalScript script;
+        Choose(script, "Save File", Path("old.cmd"));
+        Answer(script, overwriteQuestion, MBID_YES);
+        Command(111);
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(ReadFile(Path("old.cmd")), "new text");
+    EXPECT_STREQ(fileName, Path("old.cmd").c_str());
+    EXPECT_NE(Title().find("OLD.CMD"), std::string::npos);
+    EXPECT_FALSE(Changed());
+}
+
+TEST_F(FileCommandsTest, SaveAsCancelledInTheDialogChangesNothing)
+{
+    WriteFile(Path("a.cmd"), "a");
+    StartProgram(Path("a.cmd"));
+    Type("b");
+    ModalScript script;
+    CancelDialog(script, "Save File");
+    Command(111);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(ReadFile(Path("a.cmd")), "a");
+    EXPECT_STREQ(fileName, Path("a.cmd").c_str());
+    EXPECT_TRUE(Changed());
+}
+
+// Yes to the question, then Cancel in the Save As dialog: the command still
+// goes on. Cancel to the question stops it.
+TEST_F(FileCommandsTest, TheChangedQuestionGatesNewAndOpen)
+{
+    WriteFile(Path("a.cmd"), "from a");
+    StartProgram();
+    Type("unsaved");
+    {
+        ModalScript script;
+        Answer(script, changedQuestion, MBID_CANCEL);
+        Command(101);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(EditText(), "unsaved");
+    }
+    {
+        ModalScript script;
+        Answer(script, changedQuestion, MBID_CANCEL);
+        Command(102);  // no dialog follows
+        EXPECT_TRUE(script.finished());
+    }
+    {
+        ModalScript script;
+        Answer(script, changedQuestion, MBID_YES);
+        CancelDialog(script, "Save File");
+        Choose(script, "Open File", Path("a.cmd"));
+        Command(102);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(EditText(), "from a");
+    }
+    Type("more");
+    {
+        ModalScript script;
+        Answer(script, changedQuestion, MBID_YES);  // titled: saved at once
+        Command(101);
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(ReadFile(Path("a.cmd")), "morefrom a");
+    EXPECT_EQ(EditText(), "");
+    EXPECT_STREQ(fileName, "");
+    EXPECT_FALSE(Changed());
+    // An unchanged document is never asked about.
+    ModalScript none;
+    Command(101);
+    EXPECT_TRUE(none.finished());
+}
+
+TEST_F(FileCommandsTest, SavingAnEmptyDocumentLeavesAnEmptyFileAndTheChangedMark)
+{
+    WriteFile(Path("a.cmd"), "something");
+    StartProgram(Path("a.cmd"));
+    WinSendMsg(hwndEdit, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(9));
+    WinSendMsg(hwndEdit, MLM_CLEAR, nullptr, nullptr);
+    ASSERT_TRUE(Changed());
+    Command(110);
+    EXPECT_EQ(ReadFile(Path("a.cmd")), "");
+    EXPECT_TRUE(Changed());
+}
+
+// Files in and out unedited, byte for byte: chunk edges, a last line without
+// a line end, LF-only lines and bytes that are not UTF-8.
+TEST_F(FileCommandsTest, UneditedFilesRoundTripByteForByte)
+{
+    std::string crlf4096;
+    while (crlf4096.size() < 4096) crlf4096 += "say 'line'\r\n";
+    crlf4096.resize(4094);
+    crlf4096 += "\r\n";
+    std::string crlf4097 = crlf4096 + "x";
+    std::string split = std::string(4095, 'a') + "\r\nb";  // CR LF across the chunk edge
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"4096 bytes", crlf4096},
+        {"4097 bytes", crlf4097},
+        {"line end split across chunks", split},
+        {"last line without a line end", "say 1\r\nsay 2"},
+        {"LF only", "#!/usr/bin/env regina\nsay 'hi'\nexit 0\n"},
+        {"not UTF-8", std::string("say '\xe9t\xe9'\r\n\x80\xff\x00 end\r\n", 17)},
+        {"empty", ""},
+    };
+    StartProgram();
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        WriteFile(Path("f.cmd"), file.bytes);
+        {
+            ModalScript script;
+            Choose(script, "Open File", Path("f.cmd"));
+            Command(102);
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(EditText().size(), file.bytes.size());
+        WriteFile(Path("f.cmd"), "clobbered in between, and longer than every file above? no, but it differs");
+        Command(110);
+        EXPECT_EQ(ReadFile(Path("f.cmd")), file.bytes);
+    }
+}
+
+TEST_F(FileCommandsTest, LastLineWithoutALineEndIsTheLastLine)
+{
+    WriteFile(Path("a.cmd"), "one\r\ntwo\r\nthree");
+    StartProgram(Path("a.cmd"));
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYLINECOUNT, nullptr, nullptr)), 3u);
+}
+
+TEST_F(FileCommandsTest, ShorterTextReplacesALongerFileWhole)
+{
+    WriteFile(Path("a.cmd"), std::string(10000, 'x'));
+    StartProgram(Path("a.cmd"));
+    WinSendMsg(hwndEdit, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(10000));
+    WinSendMsg(hwndEdit, MLM_CLEAR, nullptr, nullptr);
+    Type("short\r\n");
+    Command(110);
+    EXPECT_EQ(ReadFile(Path("a.cmd")), "short\r\n");
+}
+
+TEST_F(FileCommandsTest, AMissingFileOnTheCommandLineGivesMessageFourAndAnUntitledWindow)
+{
+    ModalScript script;
+    script.onMessageBox().expectTitle("Quillet").expectText("Cannot open input file.").expectStyle(0x4020).answer(MBID_OK);
+    StartProgram(Path("missing.cmd"));
+    EXPECT_TRUE(script.finished());
+    EXPECT_STREQ(fileName, "");
+    EXPECT_EQ(Title(), "Quillet for OS/2 - <untitled>");
+    EXPECT_EQ(EditText(), "");
+}
+
+TEST_F(FileCommandsTest, SaveKeepsTheFilesModeAndWritesThroughALink)
+{
+    fs::create_directories(Path("docs"));
+    WriteFile(Path("docs/real.cmd"), "old");
+    const fs::perms mode = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+    fs::permissions(Path("docs/real.cmd"), mode);
+    fs::create_symlink(Path("docs/real.cmd"), Path("docs/link.cmd"));
+    StartProgram(Path("docs/link.cmd"));
+    Type("new ");
+    Command(110);
+    EXPECT_TRUE(fs::is_symlink(Path("docs/link.cmd")));
+    EXPECT_EQ(ReadFile(Path("docs/real.cmd")), "new old");
+    EXPECT_EQ(fs::status(Path("docs/real.cmd")).permissions(), mode);
+    for (const auto& entry : fs::directory_iterator(Path("docs"))) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "real.cmd" || name == "link.cmd") << "left behind: " << name;
+    }
+}
+
+// A disk that fills up while saving: the old file keeps every byte, message 9
+// is shown and the document stays changed.
+TEST_F(FileCommandsTest, AFullDiskKeepsTheOldFile)
+{
+    const std::string mountPoint = Path("small");
+    fs::create_directories(mountPoint);
+    if (geteuid() != 0 || mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root (or CAP_SYS_ADMIN); the full-disk case was not run";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+    const std::string file = mountPoint + "/proc.cmd";
+    const std::string old = std::string(20000, 'o') + "\r\n";
+    WriteFile(file, old);
+    WriteFile(mountPoint + "/filler", std::string(30000, 'f'));
+    StartProgram(file);
+    Type(std::string(30000, 'n'));
+    ModalScript script;
+    script.onMessageBox().expectTitle("Quillet").expectText("Cannot write to file.").answer(MBID_OK);
+    Command(110);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(ReadFile(file), old);
+    EXPECT_TRUE(Changed());
+    for (const auto& entry : fs::directory_iterator(mountPoint)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "proc.cmd" || name == "filler") << "left behind: " << name;
+    }
+}
+
+// Read-only cases need a user whom permission bits bind. Run as root, the
+// test runs itself again as "nobody" on files root prepared.
+void FileCommandsTest::ReadOnlyChecks(const std::string& dir)
+{
+    const std::string readOnlyFile = dir + "/ro.cmd";
+    const std::string lockedFolder = dir + "/locked";
+    ModalScript script;
+    script.onMessageBox().expectText("Cannot open output file.").answer(MBID_OK);
+    Type("changed ");
+    Command(110);  // the document is ro.cmd
+    EXPECT_EQ(ReadFile(readOnlyFile), "read only");
+    EXPECT_TRUE(Changed());
+    script.onDialog(100).setText(DID_FILENAME_ED, lockedFolder + "/new.cmd").press(DID_OK_PB);
+    script.onMessageBox().expectText("Cannot open output file.").answer(MBID_OK);
+    Command(111);
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(fs::exists(lockedFolder + "/new.cmd"));
+    EXPECT_STREQ(fileName, readOnlyFile.c_str());
+}
+
+TEST_F(FileCommandsTest, ReadOnlyChildRun)
+{
+    const char* dir = getenv("QUILLET_READONLY_CHILD");
+    if (!dir) GTEST_SKIP() << "runs only as the child of ReadOnlyFileAndFolderAreRefused";
+    StartProgram(std::string(dir) + "/ro.cmd");
+    ReadOnlyChecks(dir);
+}
+
+TEST_F(FileCommandsTest, ReadOnlyFileAndFolderAreRefused)
+{
+    const std::string dir = "/tmp/quillet-readonly-" + std::to_string(getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir + "/locked");
+    WriteFile(dir + "/ro.cmd", "read only");
+    fs::permissions(dir + "/ro.cmd", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir + "/locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                         fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+    fs::permissions(dir, fs::perms::all);
+    struct Cleanup {
+        std::string at;
+        ~Cleanup() { fs::remove_all(at); }
+    } cleanup{dir};
+    if (geteuid() != 0) {
+        StartProgram(dir + "/ro.cmd");
+        ReadOnlyChecks(dir);
+        return;
+    }
+    char self[512];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = '\0';
+    if (access(self, R_OK | X_OK) != 0) GTEST_SKIP() << "the test program is not reachable for another user";
+    pid_t child = fork();
+    if (child == 0) {
+        setenv("QUILLET_READONLY_CHILD", dir.c_str(), 1);
+        setenv("HOME", "/tmp", 1);
+        unsetenv("XDG_RUNTIME_DIR");
+        if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+            _exit(126);
+        execl(self, self, "--gtest_filter=FileCommandsTest.ReadOnlyChildRun", nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 127)
+        GTEST_SKIP() << "the test program cannot be run as nobody from here (a folder on its path is closed)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the run as nobody failed; run ReadOnlyChildRun as a non-root user to see why";
+}
+
+}  // namespace

@@ -1,0 +1,655 @@
+// Opening files by name, saving by replacement, file information, the file
+// pointer and memory objects.
+#include "pm/dosfile.h"
+
+#include "FileContents.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr ULONG kShared = OPEN_SHARE_DENYNONE;
+constexpr ULONG kSaveMode = OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE | OPEN_FLAGS_REPLACE_ON_CLOSE;
+constexpr ULONG kOpenOrCreate = OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW;
+constexpr uid_t kNobody = 65534;
+
+APIRET Open(const std::string& path, ULONG flags, ULONG mode, HFILE& file, ULONG& action)
+{
+    return DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, flags, mode, nullptr);
+}
+
+APIRET Write(HFILE file, const std::string& text, ULONG* written = nullptr)
+{
+    ULONG count = 0;
+    const APIRET rc = DosWrite(file, text.data(), static_cast<ULONG>(text.size()), &count);
+    if (written)
+        *written = count;
+    return rc;
+}
+
+// Saves text through a replacing handle; the result is DosClose's.
+APIRET Save(const std::string& path, const std::string& text)
+{
+    HFILE file = 0;
+    ULONG action = 0;
+    const APIRET rc = Open(path, kOpenOrCreate, kSaveMode, file, action);
+    if (rc != NO_ERROR)
+        return rc;
+    EXPECT_EQ(Write(file, text), NO_ERROR);
+    return DosClose(file);
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// Runs check as a user without privileges: in a child that gives up root, or
+// right here when the tests do not run as root. Returns what check returned,
+// or -1 when the child could not drop its privileges.
+int AsUnprivilegedUser(const std::function<int()>& check)
+{
+    if (geteuid() != 0)
+        return check();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0
+            || setresuid(kNobody, kNobody, kNobody) != 0)
+            _exit(255);
+        _exit(check());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+class DosFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/dosfiles-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+
+    void TearDown() override
+    {
+        if (!mounted_.empty())
+            umount2(mounted_.c_str(), MNT_DETACH);
+        // Directories a test made read-only must be writable to be emptied.
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored))
+            if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(folder_, ignored);
+    }
+
+    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+
+    std::vector<std::string> Entries(const std::string& directory = "") const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory.empty() ? folder_ : directory))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string folder_;
+    std::string mounted_;
+};
+
+TEST_F(DosFiles, OpenActionsFollowTheFlags)
+{
+    constexpr ULONG open = OPEN_ACTION_OPEN_IF_EXISTS;
+    constexpr ULONG replace = OPEN_ACTION_REPLACE_IF_EXISTS;
+    constexpr ULONG create = OPEN_ACTION_CREATE_IF_NEW;
+    struct Case {
+        const char* name;
+        ULONG flags;
+        bool exists;
+        APIRET rc;
+        ULONG action;
+        const char* contentAfter; // nullptr: no file
+    };
+    const Case cases[] = {
+        {"open, existing", open, true, NO_ERROR, FILE_EXISTED, "old"},
+        {"open, missing", open, false, ERROR_OPEN_FAILED, 0, nullptr},
+        {"open or create, existing", open | create, true, NO_ERROR, FILE_EXISTED, "old"},
+        {"open or create, missing", open | create, false, NO_ERROR, FILE_CREATED, ""},
+        {"replace, existing", replace, true, NO_ERROR, FILE_TRUNCATED, ""},
+        {"replace, missing", replace, false, ERROR_OPEN_FAILED, 0, nullptr},
+        {"replace or create, existing", replace | create, true, NO_ERROR, FILE_TRUNCATED, ""},
+        {"replace or create, missing", replace | create, false, NO_ERROR, FILE_CREATED, ""},
+        {"create only, existing", create, true, ERROR_OPEN_FAILED, 0, "old"},
+        {"create only, missing", create, false, NO_ERROR, FILE_CREATED, ""},
+        {"fail either way", 0, true, ERROR_INVALID_PARAMETER, 0, "old"},
+        {"unknown action", 0x0003 | create, true, ERROR_INVALID_PARAMETER, 0, "old"},
+    };
+    // A replacing handle starts empty, so a file it opened ends up empty.
+    for (ULONG mode : {OPEN_ACCESS_READWRITE | kShared, kSaveMode}) {
+        const bool replacing = mode & OPEN_FLAGS_REPLACE_ON_CLOSE;
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.name) + (replacing ? ", replacing" : ", plain");
+            const std::string path = Path("doc.cmd");
+            fs::remove(path);
+            if (c.exists)
+                WriteFile(path, "old");
+            HFILE file = 0;
+            ULONG action = 99;
+            EXPECT_EQ(Open(path, c.flags, mode, file, action), c.rc) << what;
+            EXPECT_EQ(action, c.action) << what;
+            if (c.rc == NO_ERROR) {
+                EXPECT_EQ(DosClose(file), NO_ERROR) << what;
+            }
+            if (c.contentAfter == nullptr) {
+                EXPECT_FALSE(fs::exists(path)) << what;
+            } else {
+                EXPECT_EQ(ReadFile(path), replacing && c.rc == NO_ERROR ? "" : c.contentAfter) << what;
+            }
+            EXPECT_EQ(Entries().size(), fs::exists(path) ? 1u : 0u) << what;
+        }
+    }
+}
+
+TEST_F(DosFiles, OpenFailuresNameTheCause)
+{
+    WriteFile(Path("file"), "x");
+    fs::create_directory(Path("dir"));
+    struct Case {
+        const char* name;
+        std::string path;
+        ULONG flags;
+        APIRET rc;
+    };
+    const Case cases[] = {
+        {"missing directory", Path("nodir/new.cmd"), kOpenOrCreate, ERROR_PATH_NOT_FOUND},
+        {"missing directory, no create", Path("nodir/new.cmd"), OPEN_ACTION_OPEN_IF_EXISTS, ERROR_PATH_NOT_FOUND},
+        {"file used as directory", Path("file/new.cmd"), kOpenOrCreate, ERROR_PATH_NOT_FOUND},
+        {"directory", Path("dir"), kOpenOrCreate, ERROR_ACCESS_DENIED},
+        {"name too long", Path(std::string(300, 'n')), kOpenOrCreate, ERROR_FILENAME_EXCED_RANGE},
+        {"empty name", "", kOpenOrCreate, ERROR_FILE_NOT_FOUND},
+    };
+    for (ULONG mode : {OPEN_ACCESS_READONLY | kShared, OPEN_ACCESS_WRITEONLY | kShared, kSaveMode}) {
+        for (const Case& c : cases) {
+            HFILE file = 0;
+            ULONG action = 0;
+            EXPECT_EQ(Open(c.path, c.flags, mode, file, action), c.rc) << c.name << ", mode " << std::hex << mode;
+        }
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string> {"dir", "file"}));
+
+    HFILE file = 0;
+    ULONG action = 0;
+    EXPECT_EQ(Open(Path("file"), kOpenOrCreate, 3, file, action), ERROR_INVALID_ACCESS);
+    EXPECT_EQ(Open(Path("file"), kOpenOrCreate, OPEN_ACCESS_READWRITE | OPEN_FLAGS_REPLACE_ON_CLOSE, file, action),
+        ERROR_INVALID_ACCESS);
+    EXPECT_EQ(DosOpen(Path("file").c_str(), nullptr, &action, 0, FILE_NORMAL, kOpenOrCreate, kShared, nullptr),
+        ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(DosFiles, BackslashesSeparateDirectories)
+{
+    fs::create_directory(Path("sub"));
+    std::string dosPath = Path("sub/A.CMD");
+    std::replace(dosPath.begin(), dosPath.end(), '/', '\\');
+
+    HFILE file = 0;
+    ULONG action = 0;
+    ASSERT_EQ(Open(dosPath, kOpenOrCreate, OPEN_ACCESS_WRITEONLY | kShared, file, action), NO_ERROR);
+    EXPECT_EQ(Write(file, "say hi"), NO_ERROR);
+    EXPECT_EQ(DosClose(file), NO_ERROR);
+    EXPECT_EQ(ReadFile(Path("sub/A.CMD")), "say hi");
+
+    EXPECT_EQ(Save(dosPath, "say bye"), NO_ERROR);
+    EXPECT_EQ(ReadFile(Path("sub/A.CMD")), "say bye");
+
+    EXPECT_EQ(DosDelete(dosPath.c_str()), NO_ERROR);
+    EXPECT_EQ(Entries(Path("sub")), std::vector<std::string> {});
+}
+
+TEST_F(DosFiles, NewFilesTakeTheUmaskTheAttributeAndTheInitialSize)
+{
+    struct UmaskFor {
+        explicit UmaskFor(mode_t mask) : saved(umask(mask)) { }
+        ~UmaskFor() { umask(saved); }
+        mode_t saved;
+    } umaskForTheTest(027);
+    struct Case {
+        const char* name;
+        ULONG mode;
+        ULONG attribute;
+        ULONG cbFile;
+        mode_t expectedMode;
+        std::uintmax_t expectedSize;
+    };
+    const Case cases[] = {
+        {"plain", OPEN_ACCESS_WRITEONLY | kShared, FILE_NORMAL, 0, 0640, 0},
+        {"plain, read-only, sized", OPEN_ACCESS_WRITEONLY | kShared, FILE_READONLY, 100, 0440, 100},
+        {"replacing", kSaveMode, FILE_NORMAL, 0, 0640, 0},
+        {"replacing, sized", kSaveMode, FILE_NORMAL, 100, 0640, 100},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path("new.cmd");
+        fs::remove(path);
+        HFILE file = 0;
+        ULONG action = 0;
+        ASSERT_EQ(DosOpen(path.c_str(), &file, &action, c.cbFile, c.attribute, kOpenOrCreate, c.mode, nullptr), NO_ERROR)
+            << c.name;
+        EXPECT_EQ(action, FILE_CREATED) << c.name;
+        EXPECT_EQ(DosClose(file), NO_ERROR) << c.name;
+        EXPECT_EQ(ModeOf(path), c.expectedMode) << c.name;
+        EXPECT_EQ(fs::file_size(path), c.expectedSize) << c.name;
+        EXPECT_EQ(ReadFile(path), std::string(c.expectedSize, '\0')) << c.name;
+    }
+}
+
+TEST_F(DosFiles, ReplacingHandleLeavesTheOldFileUntilItCloses)
+{
+    const std::string path = Path("doc.cmd");
+    const std::string old = "/* a longer old procedure */\r\nsay 'one'\r\nsay 'two'\r\n";
+    WriteFile(path, old);
+
+    HFILE file = 0;
+    ULONG action = 0;
+    ASSERT_EQ(Open(path, kOpenOrCreate, kSaveMode, file, action), NO_ERROR);
+    EXPECT_EQ(action, FILE_EXISTED);
+    EXPECT_EQ(Write(file, "say 'new'\r\n"), NO_ERROR);
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(DosClose(file), NO_ERROR);
+
+    // Shorter than the old text: nothing of the old tail may remain.
+    EXPECT_EQ(ReadFile(path), "say 'new'\r\n");
+    EXPECT_EQ(Entries(), std::vector<std::string> {"doc.cmd"});
+}
+
+TEST_F(DosFiles, ReplacementKeepsModeAndOwner)
+{
+    const std::string path = Path("run.cmd");
+    WriteFile(path, "old");
+    chmod(path.c_str(), 0750);
+    // Only root can give a file away, so only then can the owner be kept.
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    }
+
+    ASSERT_EQ(Save(path, "new"), NO_ERROR);
+    EXPECT_EQ(ReadFile(path), "new");
+    EXPECT_EQ(ModeOf(path), 0750u);
+    if (root) {
+        struct stat info {};
+        stat(path.c_str(), &info);
+        EXPECT_EQ(info.st_uid, kNobody);
+        EXPECT_EQ(info.st_gid, kNobody);
+    }
+}
+
+TEST_F(DosFiles, SavingThroughSymbolicLinksReplacesTheirFinalTarget)
+{
+    fs::create_directory(Path("real"));
+    WriteFile(Path("real/doc.cmd"), "old text");
+    fs::create_symlink("real/doc.cmd", Path("link.cmd"));
+    fs::create_symlink(Path("link.cmd"), Path("link2.cmd"));
+
+    ASSERT_EQ(Save(Path("link2.cmd"), "new"), NO_ERROR);
+
+    EXPECT_EQ(ReadFile(Path("real/doc.cmd")), "new");
+    EXPECT_TRUE(fs::is_symlink(Path("link.cmd")));
+    EXPECT_EQ(fs::read_symlink(Path("link.cmd")), "real/doc.cmd");
+    EXPECT_TRUE(fs::is_symlink(Path("link2.cmd")));
+    EXPECT_EQ(Entries(), (std::vector<std::string> {"link.cmd", "link2.cmd", "real"}));
+    EXPECT_EQ(Entries(Path("real")), std::vector<std::string> {"doc.cmd"});
+}
+
+// Raises the file-size limit's signal into a plain EFBIG, for the time of a
+// test, so that writes can fail without a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { Lift(); }
+    void Lift()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_ {};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(DosFiles, AFailedWriteMakesCloseDiscardTheNewFile)
+{
+    const std::string path = Path("doc.cmd");
+    const std::string old(1000, 'o');
+    WriteFile(path, old);
+
+    HFILE file = 0;
+    ULONG action = 0;
+    ASSERT_EQ(Open(path, kOpenOrCreate, kSaveMode, file, action), NO_ERROR);
+    {
+        FileSizeLimit limit(16);
+        ULONG written = 0;
+        EXPECT_NE(Write(file, std::string(64, 'n'), &written), NO_ERROR);
+        EXPECT_EQ(written, 16u);
+    }
+    // Later writes succeed, but the text already has a hole: it must not be
+    // committed.
+    EXPECT_EQ(Write(file, "more"), NO_ERROR);
+    EXPECT_EQ(DosClose(file), ERROR_WRITE_FAULT);
+
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(Entries(), std::vector<std::string> {"doc.cmd"});
+}
+
+TEST_F(DosFiles, AFailedRenameLeavesNoNewFile)
+{
+    const std::string path = Path("doc.cmd");
+    HFILE file = 0;
+    ULONG action = 0;
+    ASSERT_EQ(Open(path, kOpenOrCreate, kSaveMode, file, action), NO_ERROR);
+    EXPECT_EQ(action, FILE_CREATED);
+    EXPECT_EQ(Write(file, "text"), NO_ERROR);
+    // A directory took the name meanwhile; a file cannot be renamed over it.
+    fs::create_directory(path);
+    EXPECT_NE(DosClose(file), NO_ERROR);
+
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(Entries(), std::vector<std::string> {"doc.cmd"});
+}
+
+TEST_F(DosFiles, AFullDiskKeepsEveryByteOfTheOldFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    // A mount namespace of our own makes the mount vanish with this process,
+    // whatever happens to the test.
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no mount namespace of our own: " << std::strerror(errno);
+    const std::string disk = Path("disk");
+    fs::create_directory(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+    mounted_ = disk;
+
+    const std::string path = disk + "/doc.cmd";
+    std::string old;
+    for (int line = 0; old.size() < 8192; ++line)
+        old += "say 'line " + std::to_string(line) + "'\r\n";
+    WriteFile(path, old);
+    ASSERT_EQ(ReadFile(path), old);
+    // Fill the disk, then give one page back, so that the save's first bytes
+    // fit and the rest do not.
+    const int filler = open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(filler, 0);
+    const std::string block(4096, 'f');
+    off_t filled = 0;
+    while (write(filler, block.data(), block.size()) == static_cast<ssize_t>(block.size()))
+        filled += static_cast<off_t>(block.size());
+    ASSERT_EQ(ftruncate(filler, filled - 4096), 0);
+    close(filler);
+
+    HFILE file = 0;
+    ULONG action = 0;
+    ASSERT_EQ(Open(path, kOpenOrCreate, kSaveMode, file, action), NO_ERROR);
+    const std::string larger = old + old;
+    ULONG written = 0;
+    EXPECT_EQ(Write(file, larger, &written), ERROR_DISK_FULL);
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, larger.size());
+    EXPECT_EQ(DosClose(file), ERROR_DISK_FULL);
+
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(Entries(disk), (std::vector<std::string> {"doc.cmd", "filler"}));
+}
+
+TEST_F(DosFiles, ReadOnlyFilesAndDirectoriesAreNotReplaced)
+{
+    // Root may write anything; the refusal is checked as an ordinary user.
+    const bool root = geteuid() == 0;
+    const std::string readOnlyFile = Path("locked.cmd");
+    const std::string readOnlyDirectory = Path("locked");
+    const std::string inReadOnlyDirectory = readOnlyDirectory + "/doc.cmd";
+    WriteFile(readOnlyFile, "locked file");
+    fs::create_directory(readOnlyDirectory);
+    WriteFile(inReadOnlyDirectory, "file in a locked directory");
+    if (root) {
+        for (const std::string& path : {folder_, readOnlyFile, readOnlyDirectory, inReadOnlyDirectory})
+            ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    }
+    chmod(readOnlyFile.c_str(), 0444);
+    chmod(readOnlyDirectory.c_str(), 0555);
+
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+    };
+    const Case cases[] = {
+        {"replacing a read-only file", [&] { return static_cast<int>(Save(readOnlyFile, "new")); }},
+        {"writing a read-only file",
+            [&] {
+                HFILE file = 0;
+                ULONG action = 0;
+                return static_cast<int>(Open(readOnlyFile, kOpenOrCreate, OPEN_ACCESS_WRITEONLY | kShared, file, action));
+            }},
+        {"deleting a read-only file", [&] { return static_cast<int>(DosDelete(readOnlyFile.c_str())); }},
+        {"replacing in a read-only directory", [&] { return static_cast<int>(Save(inReadOnlyDirectory, "new")); }},
+    };
+    for (const Case& c : cases) {
+        const int rc = AsUnprivilegedUser(c.call);
+        if (rc < 0)
+            GTEST_SKIP() << "cannot run as an unprivileged user";
+        EXPECT_EQ(rc, static_cast<int>(ERROR_ACCESS_DENIED)) << c.name;
+    }
+    EXPECT_EQ(ReadFile(readOnlyFile), "locked file");
+    EXPECT_EQ(ReadFile(inReadOnlyDirectory), "file in a locked directory");
+    EXPECT_EQ(Entries(readOnlyDirectory), std::vector<std::string> {"doc.cmd"});
+    EXPECT_EQ(Entries(), (std::vector<std::string> {"locked", "locked.cmd"}));
+}
+
+TEST_F(DosFiles, FileInfoReportsSizeTimeAndAttributes)
+{
+    for (std::size_t size : {0u, 4096u, 4097u}) {
+        const std::string path = Path("sized.cmd");
+        WriteFile(path, std::string(size, 'x'));
+        HFILE file = 0;
+        ULONG action = 0;
+        ASSERT_EQ(Open(path, OPEN_ACTION_OPEN_IF_EXISTS, OPEN_ACCESS_READONLY | kShared, file, action), NO_ERROR);
+        FILESTATUS3 status {};
+        EXPECT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR) << size;
+        EXPECT_EQ(status.cbFile, size);
+        EXPECT_EQ(status.attrFile, 0u);
+        DosClose(file);
+    }
+
+    // 2024-03-05 14:37:22 local time packs into day, month, years since 1980
+    // and two-second steps.
+    const std::string path = Path("dated.cmd");
+    WriteFile(path, "x");
+    chmod(path.c_str(), 0444);
+    struct tm when {};
+    when.tm_year = 124;
+    when.tm_mon = 2;
+    when.tm_mday = 5;
+    when.tm_hour = 14;
+    when.tm_min = 37;
+    when.tm_sec = 22;
+    when.tm_isdst = -1;
+    const timespec times[2] = {{mktime(&when), 0}, {mktime(&when), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    HFILE file = 0;
+    ULONG action = 0;
+    ASSERT_EQ(Open(path, OPEN_ACTION_OPEN_IF_EXISTS, OPEN_ACCESS_READONLY | kShared, file, action), NO_ERROR);
+    FILESTATUS3 status {};
+    ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+    EXPECT_EQ(status.fdateLastWrite.day, 5);
+    EXPECT_EQ(status.fdateLastWrite.month, 3);
+    EXPECT_EQ(status.fdateLastWrite.year, 44);
+    EXPECT_EQ(status.ftimeLastWrite.hours, 14);
+    EXPECT_EQ(status.ftimeLastWrite.minutes, 37);
+    EXPECT_EQ(status.ftimeLastWrite.twosecs, 11);
+    EXPECT_EQ(status.attrFile, FILE_READONLY);
+
+    EXPECT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status - 1), ERROR_BUFFER_OVERFLOW);
+    EXPECT_EQ(DosQueryFileInfo(file, 2, &status, sizeof status), ERROR_INVALID_LEVEL);
+    DosClose(file);
+    EXPECT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(DosFiles, FileInfoRefusesASizeThatDoesNotFit)
+{
+    const std::string path = Path("huge");
+    HFILE file = 0;
+    ULONG action = 0;
+    ASSERT_EQ(Open(path, kOpenOrCreate, OPEN_ACCESS_READWRITE | kShared, file, action), NO_ERROR);
+    // Sparse: no disk space is used.
+    if (ftruncate(static_cast<int>(file), 0x100000000LL) != 0)
+        GTEST_SKIP() << "the file system holds no file of 4 GiB: " << std::strerror(errno);
+    FILESTATUS3 status {};
+    status.cbFile = 7;
+    EXPECT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), ERROR_BUFFER_OVERFLOW);
+    EXPECT_EQ(status.cbFile, 7u);
+    ASSERT_EQ(ftruncate(static_cast<int>(file), 0xFFFFFFFFLL), 0);
+    EXPECT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+    EXPECT_EQ(status.cbFile, 0xFFFFFFFFu);
+    DosClose(file);
+}
+
+TEST_F(DosFiles, FilePointerMovesWithinTheFile)
+{
+    const std::string path = Path("digits");
+    WriteFile(path, "0123456789");
+    HFILE file = 0;
+    ULONG action = 0;
+    ASSERT_EQ(Open(path, OPEN_ACTION_OPEN_IF_EXISTS, OPEN_ACCESS_READONLY | kShared, file, action), NO_ERROR);
+    struct Step {
+        LONG ib;
+        ULONG method;
+        APIRET rc;
+        char next; // the byte read at the pointer afterwards; '\0' at the end
+    };
+    // Each step reads one byte, which moves the pointer on by one.
+    const Step steps[] = {
+        {4, FILE_BEGIN, NO_ERROR, '4'},
+        {-2, FILE_CURRENT, NO_ERROR, '3'},
+        {-100, FILE_CURRENT, ERROR_NEGATIVE_SEEK, '4'},
+        {0, 3, ERROR_INVALID_FUNCTION, '5'},
+        {-1, FILE_END, NO_ERROR, '9'},
+        {5, FILE_END, NO_ERROR, '\0'},
+        {0, FILE_BEGIN, NO_ERROR, '0'},
+    };
+    for (const Step& step : steps) {
+        ULONG position = 12345;
+        EXPECT_EQ(DosSetFilePtr(file, step.ib, step.method, &position), step.rc) << step.ib << "/" << step.method;
+        char byte = '\0';
+        ULONG got = 0;
+        DosRead(file, &byte, 1, &got);
+        EXPECT_EQ(byte, step.next) << step.ib << "/" << step.method;
+    }
+    ULONG position = 0;
+    EXPECT_EQ(DosSetFilePtr(file, 3, FILE_BEGIN, &position), NO_ERROR);
+    EXPECT_EQ(position, 3u);
+    DosClose(file);
+
+    HFILE readEnd = 0;
+    HFILE writeEnd = 0;
+    ASSERT_EQ(DosCreatePipe(&readEnd, &writeEnd, 0), NO_ERROR);
+    EXPECT_EQ(DosSetFilePtr(readEnd, 0, FILE_BEGIN, &position), ERROR_SEEK_ON_DEVICE);
+    DosClose(readEnd);
+    DosClose(writeEnd);
+}
+
+TEST_F(DosFiles, DeleteAndMoveRefuseWhatTheyMustNotTouch)
+{
+    WriteFile(Path("a"), "a");
+    WriteFile(Path("b"), "b");
+    fs::create_directory(Path("dir"));
+    fs::create_symlink("a", Path("link"));
+
+    EXPECT_EQ(DosMove(Path("a").c_str(), Path("b").c_str()), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(ReadFile(Path("b")), "b");
+    EXPECT_EQ(DosMove(Path("a").c_str(), Path("dir/a").c_str()), NO_ERROR);
+    EXPECT_EQ(DosMove(Path("a").c_str(), Path("c").c_str()), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(DosMove(Path("b").c_str(), Path("nodir/b").c_str()), ERROR_PATH_NOT_FOUND);
+
+    EXPECT_EQ(DosDelete(Path("dir").c_str()), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DosDelete(Path("missing").c_str()), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(DosDelete(Path("nodir/missing").c_str()), ERROR_PATH_NOT_FOUND);
+    // The link goes, not what it points to.
+    EXPECT_EQ(DosDelete(Path("link").c_str()), NO_ERROR);
+    EXPECT_EQ(DosDelete(Path("b").c_str()), NO_ERROR);
+    EXPECT_EQ(Entries(), std::vector<std::string> {"dir"});
+    EXPECT_EQ(ReadFile(Path("dir/a")), "a");
+}
+
+TEST(DosMemory, AllocatesZeroedBlocksAndFreesOnlyThose)
+{
+    PVOID block = nullptr;
+    ASSERT_EQ(DosAllocMem(&block, 4096, PAG_COMMIT | PAG_READ | PAG_WRITE | PAG_EXECUTE | OBJ_TILE), NO_ERROR);
+    ASSERT_NE(block, nullptr);
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    EXPECT_TRUE(std::all_of(bytes, bytes + 4096, [](unsigned char b) { return b == 0; }));
+    std::memset(block, 0xAB, 4096);
+    EXPECT_EQ(DosFreeMem(block), NO_ERROR);
+    EXPECT_EQ(DosFreeMem(block), ERROR_INVALID_ADDRESS);
+    int notAllocated = 0;
+    EXPECT_EQ(DosFreeMem(&notAllocated), ERROR_INVALID_ADDRESS);
+
+    block = &notAllocated;
+    EXPECT_EQ(DosAllocMem(&block, 0, PAG_COMMIT | PAG_READ | PAG_WRITE), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(DosAllocMem(&block, 16, PAG_COMMIT), ERROR_INVALID_PARAMETER);
+}
+
+TEST(DosMemory, MemoryTheSystemWithholdsIsReported)
+{
+    // The machine may well have 4 GiB to promise; an address-space limit makes
+    // the refusal certain.
+    rlimit saved {};
+    getrlimit(RLIMIT_AS, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 1ull << 31;
+    if (saved.rlim_cur != RLIM_INFINITY && saved.rlim_cur < limit.rlim_cur)
+        limit.rlim_cur = saved.rlim_cur;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    PVOID block = &saved;
+    const APIRET rc = DosAllocMem(&block, 0xFFFFFFFFu, PAG_COMMIT | PAG_READ | PAG_WRITE);
+    setrlimit(RLIMIT_AS, &saved);
+    EXPECT_EQ(rc, ERROR_NOT_ENOUGH_MEMORY);
+    EXPECT_EQ(block, nullptr);
+}
+
+} // namespace
