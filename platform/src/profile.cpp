@@ -196,7 +196,7 @@ HINI PrfOpenProfile(HAB hab, PCSZ pszFileName)
             qWarning("PrfOpenProfile: no file name");
             return NULLHANDLE;
         }
-        auto file = std::make_unique<ProfileFile>(pm::HostProfilePath(pszFileName));
+        auto file = std::make_unique<ProfileFile>(pm::HostProfilePath(pszFileName), false, true);
         if (!file->CreateIfMissing() || !file->Current())
             return NULLHANDLE;
         ProfileTable& table = Table();
@@ -212,6 +212,9 @@ HINI PrfOpenProfile(HAB hab, PCSZ pszFileName)
 BOOL PrfCloseProfile(HINI hini)
 {
     return Guarded<BOOL>("PrfCloseProfile", FALSE, [&]() -> BOOL {
+        auto found = Table().opened.find(hini);
+        if (found != Table().opened.end())
+            found->second->Flush();
         if (Table().opened.erase(hini) == 0) {
             qWarning("PrfCloseProfile: %#x is not an open profile", hini);
             return FALSE;

@@ -8,6 +8,9 @@
 
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace pm {
 
 namespace {
@@ -16,9 +19,10 @@ constexpr int kRacesBeforeLockingFirst = 3;
 
 } // namespace
 
-ProfileFile::ProfileFile(std::string path, bool createsDirectory)
+ProfileFile::ProfileFile(std::string path, bool createsDirectory, bool flushesOnClose)
     : path_(std::move(path))
     , createsDirectory_(createsDirectory)
+    , flushesOnClose_(flushesOnClose)
 {
 }
 
@@ -54,8 +58,10 @@ bool ProfileFile::Commit(const ProfileChange* change)
     std::string target = ResolveProfileTarget(path_);
     for (int attempt = 0; attempt <= kRacesBeforeLockingFirst; ++attempt) {
         Outcome outcome = CommitOnce(target, change, attempt == kRacesBeforeLockingFirst);
-        if (outcome == Outcome::Written)
+        if (outcome == Outcome::Written) {
             cacheValid_ = false;
+            unflushed_ = flushesOnClose_;
+        }
         if (outcome != Outcome::Conflict)
             return outcome != Outcome::Failed;
     }
@@ -85,7 +91,7 @@ ProfileFile::Outcome ProfileFile::CommitOnce(const std::string& target, const Pr
     }
     if (createsDirectory_ && !CreateDirectoriesFor(target))
         return Outcome::Failed;
-    ProfileReplacement replacement(target);
+    ProfileReplacement replacement(target, !flushesOnClose_);
     if (!replacement.Write(text))
         return Outcome::Failed;
     if (!lockFirst)
@@ -95,6 +101,25 @@ ProfileFile::Outcome ProfileFile::CommitOnce(const std::string& target, const Pr
     if (!ReadProfileFile(target).SameContentAs(base))
         return Outcome::Conflict;
     return replacement.RenameOverTarget() ? Outcome::Written : Outcome::Failed;
+}
+
+void ProfileFile::Flush()
+{
+    if (!unflushed_)
+        return;
+    unflushed_ = false;
+    std::string target = ResolveProfileTarget(path_);
+    int descriptor = open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        fsync(descriptor);
+        close(descriptor);
+    }
+    std::string directory = target.substr(0, target.find_last_of('/') + 1);
+    descriptor = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        fsync(descriptor);
+        close(descriptor);
+    }
 }
 
 void ProfileFile::TakeLock(std::optional<ProfileLock>& lock, const std::string& target)

@@ -32,7 +32,11 @@ class ProfileFile {
 public:
     // createsDirectory: a write creates the file's missing directories (the
     // user's own profile, whose directory may not exist yet).
-    explicit ProfileFile(std::string path, bool createsDirectory = false);
+    // flushesOnClose: writes replace the file at once but are forced to the
+    // disk only by Flush, once for a whole run of writes. A program that
+    // saves its settings key by key would otherwise wait for the disk once
+    // per key.
+    explicit ProfileFile(std::string path, bool createsDirectory = false, bool flushesOnClose = false);
 
     const std::string& Path() const { return path_; }
 
@@ -46,6 +50,9 @@ public:
 
     // Creates the file as a complete empty profile unless it exists.
     bool CreateIfMissing();
+
+    // Forces what the writes left unflushed to the disk.
+    void Flush();
 
 private:
     enum class Outcome { Written, Unchanged, Conflict, Failed };
@@ -61,6 +68,8 @@ private:
     std::optional<FileIdentity> cachedIdentity_;
     ProfileModel cached_;
     bool lockLooksHung_ = false;
+    bool flushesOnClose_;
+    bool unflushed_ = false;
 };
 
 } // namespace pm

@@ -40,8 +40,9 @@ void Warn(const char* what, const std::string& path)
 
 } // namespace
 
-ProfileReplacement::ProfileReplacement(std::string target)
+ProfileReplacement::ProfileReplacement(std::string target, bool durable)
     : target_(std::move(target))
+    , durable_(durable)
 {
 }
 
@@ -95,7 +96,7 @@ bool ProfileReplacement::WriteTo(int descriptor, std::string_view content)
     }
     // Without this, a crash soon after the rename can leave an empty file
     // under the profile's name on file systems that delay allocation.
-    if (fsync(descriptor) != 0) {
+    if (durable_ && fsync(descriptor) != 0) {
         Warn("cannot flush", temporary_);
         return false;
     }
@@ -126,7 +127,8 @@ bool ProfileReplacement::RenameOverTarget()
         return false;
     }
     temporary_.clear();
-    SyncDirectory();
+    if (durable_)
+        SyncDirectory();
     return true;
 }
 

@@ -11,7 +11,9 @@ namespace pm {
 
 class ProfileReplacement {
 public:
-    explicit ProfileReplacement(std::string target);
+    // durable false leaves flushing to the caller (see ProfileFile::Flush):
+    // the file is still replaced whole, only not yet forced to the disk.
+    explicit ProfileReplacement(std::string target, bool durable = true);
     ~ProfileReplacement();
     ProfileReplacement(const ProfileReplacement&) = delete;
     ProfileReplacement& operator=(const ProfileReplacement&) = delete;
@@ -28,6 +30,7 @@ private:
 
     std::string target_;
     std::string temporary_;
+    bool durable_;
 };
 
 } // namespace pm

@@ -106,7 +106,8 @@ protected:
 // Each pull-down sets its own items and no others: once in a state where
 // every rule enables (the items start disabled), once where every rule
 // disables (the items start enabled). A rule filed under the wrong pull-down,
-// a fall-through into the next one or a stray item id shows up here.
+// one that sets a stray item id or one that touches an item that has no rule
+// shows up here.
 TEST_F(InitMenuTest, EachPulldownSetsItsOwnItemsAndNoOthers)
 {
     Start();

@@ -27,7 +27,9 @@ constexpr HINI HINI_SYSTEM = HINI_SYSTEMPROFILE;
 // file too large to be a profile (over 16 MiB), or a new file not creatable.
 HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);
 
-// Closes a handle from PrfOpenProfile. The user and system profiles cannot be
+// Closes a handle from PrfOpenProfile, forcing its writes to the disk: each
+// write replaced the file at once, but only the close waits for the disk, so
+// saving many keys costs one wait. The user and system profiles cannot be
 // closed. Returns FALSE for an unknown handle.
 BOOL PrfCloseProfile(HINI hini);
 
