@@ -201,6 +201,8 @@ void SaveFile(HWND owner)
         return;
     }
     BOOL written = WriteDocument(file);
+    // Nothing short of the whole text may replace the old file.
+    if (!written) DosAbandonReplacement(file);
     if (DosClose(file) != NO_ERROR || !written) {
         ShowTableMessage(owner, 9);
         SetChanged(TRUE);

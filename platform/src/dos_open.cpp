@@ -379,6 +379,17 @@ void NoteFailedWrite(int fd, APIRET rc)
         it->second.failure = rc == NO_ERROR ? ERROR_WRITE_FAULT : rc;
 }
 
+APIRET AbandonReplacement(int fd)
+{
+    std::lock_guard<std::mutex> hold(replacementsLock);
+    auto it = replacements.find(fd);
+    if (it == replacements.end())
+        return ERROR_INVALID_HANDLE;
+    if (it->second.failure == NO_ERROR)
+        it->second.failure = ERROR_WRITE_FAULT;
+    return NO_ERROR;
+}
+
 // Closes fd. The target is replaced only when every step before the rename
 // has succeeded; otherwise the new file goes and the target stays as it was.
 APIRET CommitReplaceOnClose(int fd)
@@ -559,4 +570,11 @@ APIRET DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, PVOID pInfo, ULONG cbInfoBu
         status.attrFile |= FILE_READONLY;
     std::memcpy(pInfo, &status, sizeof status);
     return NO_ERROR;
+}
+
+APIRET DosAbandonReplacement(HFILE hFile)
+{
+    if (hFile > 0x7fffffff || !pm::IsReplaceOnClose(static_cast<int>(hFile)))
+        return ERROR_INVALID_HANDLE;
+    return pm::AbandonReplacement(static_cast<int>(hFile));
 }

@@ -288,6 +288,27 @@ TEST_F(DosFiles, ReplacingHandleLeavesTheOldFileUntilItCloses)
     EXPECT_EQ(Entries(), std::vector<std::string> {"doc.cmd"});
 }
 
+// A save that stops before its text is whole, with no write having failed,
+// gives the replacement up: the old file stays and nothing is left beside it.
+TEST_F(DosFiles, AnAbandonedReplacementLeavesTheOldFile)
+{
+    const std::string path = Path("doc.cmd");
+    WriteFile(path, "old text");
+    HFILE file = 0;
+    ULONG action = 0;
+    ASSERT_EQ(Open(path, kOpenOrCreate, kSaveMode, file, action), NO_ERROR);
+    EXPECT_EQ(Write(file, "half"), NO_ERROR);
+    EXPECT_EQ(DosAbandonReplacement(file), NO_ERROR);
+    EXPECT_NE(DosClose(file), NO_ERROR);
+    EXPECT_EQ(ReadFile(path), "old text");
+    EXPECT_EQ(Entries(), std::vector<std::string> {"doc.cmd"});
+
+    ASSERT_EQ(Open(path, OPEN_ACTION_OPEN_IF_EXISTS, OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE, file, action),
+              NO_ERROR);
+    EXPECT_EQ(DosAbandonReplacement(file), ERROR_INVALID_HANDLE);
+    DosClose(file);
+}
+
 TEST_F(DosFiles, ReplacementKeepsModeAndOwner)
 {
     const std::string path = Path("run.cmd");

@@ -26,6 +26,12 @@ APIRET DosDupHandle(HFILE hFile, HFILE* phfNew);
 
 APIRET DosClose(HFILE hFile);
 
+// Marks a replace-on-close handle (see OPEN_FLAGS_REPLACE_ON_CLOSE) as given
+// up: DosClose then removes the new file and leaves the target as it was. For
+// a caller that stops before writing everything without a write having
+// failed. ERROR_INVALID_HANDLE for any other handle.
+APIRET DosAbandonReplacement(HFILE hFile);
+
 // Reads up to cbRead bytes. From a file: until cbRead or the end of the file.
 // From a pipe: whatever is there now, waiting for the first bytes only while
 // some other process could still write them. A pipe whose write end this
@@ -62,11 +68,13 @@ constexpr ULONG OPEN_SHARE_DENYNONE = 0x0040;
 constexpr ULONG OPEN_FLAGS_NOINHERIT = 0x0080;
 
 // An extension of this platform, for saving a document without ever losing the
-// old file. Only with OPEN_ACCESS_WRITEONLY. The handle starts empty and
-// writes to a new file beside the target; the target is untouched until
-// DosClose, which moves the new file over it with the target's permissions
-// (and owner, where the process may give files away). A target reached through
-// a symbolic link is the link's final target, so the link stays a link.
+// old file; its bit lies above every flag of the original mode word. Only with
+// OPEN_ACCESS_WRITEONLY. The handle starts empty and writes to a new file
+// beside the target; the target is untouched until DosClose, which moves the
+// new file over it with the target's permissions (and owner, where the process
+// may give files away). A target reached through a symbolic link is the link's
+// final target, so the link stays a link. Other hard links to the target keep
+// the old contents, as the new file is a new file.
 //   - DosOpen refuses (ERROR_ACCESS_DENIED) a target that this user may not
 //     write, a target that is not a plain file, and a directory where no new
 //     file can be made.
@@ -74,8 +82,11 @@ constexpr ULONG OPEN_FLAGS_NOINHERIT = 0x0080;
 //     removes the new file, leaves the target as it was and returns the error
 //     of that write. A caller that saw a write fail simply closes the handle.
 //   - DosClose returns NO_ERROR only once the new contents are on the disk
-//     under the target's name; if flushing or renaming fails it returns
-//     ERROR_WRITE_FAULT or ERROR_DISK_FULL and the target keeps its contents.
+//     under the target's name. If flushing the new file or renaming it fails,
+//     it returns ERROR_WRITE_FAULT or ERROR_DISK_FULL and the target keeps its
+//     contents. If only the directory cannot be flushed after the rename, the
+//     target has its new contents, but DosClose reports ERROR_WRITE_FAULT, as
+//     they might not survive a crash.
 // *pulAction reports what the target was: FILE_EXISTED (FILE_TRUNCATED with
 // OPEN_ACTION_REPLACE_IF_EXISTS) or FILE_CREATED.
 constexpr ULONG OPEN_FLAGS_REPLACE_ON_CLOSE = 0x00010000;
