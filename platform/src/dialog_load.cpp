@@ -2,6 +2,7 @@
 // window with the template's id, owner and frame flags; its controls are
 // created in template order, which is also their z-order and tab order; the
 // dialog procedure subclasses the frame and gets WM_INITDLG.
+#include "dialog_load.h"
 #include "dialog_filters.h"
 #include "dialog_layout.h"
 #include "dialog_navigation.h"
@@ -116,6 +117,8 @@ void WatchForDestruction(HWND hwnd, const std::shared_ptr<DialogState>& state)
     });
 }
 
+}  // namespace
+
 HWND CreateDialog(const res::DialogTemplate& dialogTemplate, HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc,
                   ULONG idDlg, PVOID pCreateParams)
 {
@@ -145,7 +148,6 @@ HWND CreateDialog(const res::DialogTemplate& dialogTemplate, HWND hwndParent, HW
     return hwnd;
 }
 
-}  // namespace
 
 }  // namespace pm
 

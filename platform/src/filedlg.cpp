@@ -7,7 +7,6 @@
 // where subclass procedures look for it.
 #include "filedlg_builtin.h"
 #include "filedlg_dialog.h"
-#include "window_table.h"
 #include "wm.h"
 
 #include <QtGlobal>
@@ -19,17 +18,10 @@ namespace pm::filedlg {
 namespace {
 
 // Frames are created without window words; this one carries its record.
-void GiveUserWord(HWND hwnd)
-{
-    Window* window = FindWindow(hwnd);
-    if (window && window->words.empty()) window->words.assign(1, 0);
-}
-
 MRESULT FileDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_INITDLG && mp2 && !FindFileDialog(hwnd)) {
         auto* record = static_cast<FILEDLG*>(mp2);
-        GiveUserWord(hwnd);
         WinSetWindowPtr(hwnd, QWL_USER, record);
         AddFileDialog(hwnd, *record);
     }
@@ -66,10 +58,15 @@ HWND WinFileDlg(HWND hwndParent, HWND hwndOwner, FILEDLG* pfild)
     if (!std::memchr(record.szFullFile, '\0', sizeof record.szFullFile))
         return Refused(record, FDS_ERR_PATH_TOO_LONG);
     record.lReturn = 0;
+    // FIXME: FDS_MODELESS runs modally; the extended-attribute types
+    // (pszIType, papszITypeList, sEAType, FDS_INCLUDE_EAS) and the caller's
+    // drive list (pszIDrive, papszIDriveList) are ignored: Linux files have
+    // no .TYPE and the drives are the places DriveFolders finds.
     HWND hwndDlg = (record.fl & FDS_CUSTOM)
                        ? WinLoadDlg(hwndParent, hwndOwner, FileDialogProc, record.hMod, record.usDlgId, &record)
                        : CreateBuiltinFileDialog(hwndParent, hwndOwner, FileDialogProc, &record);
     if (!hwndDlg) return Refused(record, FDS_ERR_DIALOG_LOAD_ERROR);
+    record.lSRC = FDS_SUCCESSFUL;
     ULONG result = WinProcessDlg(hwndDlg);
     if (WinIsWindow(0, hwndDlg)) WinDestroyWindow(hwndDlg);
     // A subclass procedure that swallowed WM_DESTROY leaves the dialog's

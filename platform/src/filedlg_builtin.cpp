@@ -1,21 +1,10 @@
 // The built-in layout has the controls and ids of a custom template, with
 // the platform's own push buttons, so that WinDefFileDlgProc serves both
 // alike.
-//
-// FIXME: the dialog manager builds dialogs only from template resources, so
-// the steps of WinLoadDlg are repeated here for a template held in memory.
 #include "filedlg_builtin.h"
 
-#include "dialog_filters.h"
-#include "dialog_layout.h"
-#include "dialog_navigation.h"
-#include "dialog_state.h"
-#include "dialog_units.h"
+#include "dialog_load.h"
 #include "resources.h"
-#include "wm.h"
-
-#include <QWidget>
-#include <QWindow>
 
 namespace pm::filedlg {
 
@@ -72,72 +61,13 @@ res::DialogItem Layout(ULONG fl)
     return frame;
 }
 
-HWND CreateFrame(const res::DialogItem& frame, HWND hwndParent, HWND hwndOwner)
-{
-    ULONG createFlags = frame.frameFlags;
-    HWND hwnd = WinCreateWindow(hwndParent, WC_FRAME, frame.text.c_str(), frame.style, 0, 0, 0, 0, hwndOwner,
-                                HWND_TOP, frame.id, &createFlags, nullptr);
-    QWidget* widget = WidgetOf(hwnd);
-    if (!widget) {
-        if (hwnd) WinDestroyWindow(hwnd);
-        return 0;
-    }
-    widget->setWindowFlag(Qt::Dialog, true);
-    DialogUnits units(widget->font());
-    LONG width = units.PixelsX(frame.cx);
-    LONG height = units.PixelsY(ClientHeightUnits(frame));
-    WinSetWindowPos(hwnd, 0, 0, 0, width, height, SWP_SIZE);
-    widget->setFixedSize(width, height);
-    if (QWidget* owner = hwndOwner ? WidgetOf(hwndOwner) : nullptr) {
-        widget->winId();
-        if (owner->window()->windowHandle() && widget->windowHandle())
-            widget->windowHandle()->setTransientParent(owner->window()->windowHandle());
-    }
-    return hwnd;
-}
-
-bool CreateControls(HWND hwnd, const res::DialogItem& frame)
-{
-    DialogUnits units(WidgetOf(hwnd)->font());
-    for (const res::DialogItem& item : frame.children) {
-        PixelRect rect = units.Pixels(item.x, item.y, item.cx, item.cy);
-        if (!WinCreateWindow(hwnd, item.ClassParameter(), item.text.c_str(), item.style, rect.x, rect.y, rect.cx,
-                             rect.cy, hwnd, HWND_BOTTOM, item.id, nullptr, nullptr))
-            return false;
-    }
-    // Qt stacks each new widget on top; the template's first control is the
-    // top of PM's z-order.
-    std::vector<HWND> children = ChildrenOf(hwnd);
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (QWidget* widget = WidgetOf(*it)) widget->raise();
-    return true;
-}
-
 }  // namespace
 
 HWND CreateBuiltinFileDialog(HWND hwndParent, HWND hwndOwner, PFNWP dlgProc, FILEDLG* record)
 {
-    res::DialogItem frame = Layout(record->fl);
-    HWND hwnd = CreateFrame(frame, hwndParent, hwndOwner);
-    if (!hwnd) return 0;
-    if (!CreateControls(hwnd, frame)) {
-        WinDestroyWindow(hwnd);
-        return 0;
-    }
-    auto state = AddDialogState(hwnd);
-    state->frameProc = WinSubclassWindow(hwnd, dlgProc);
-    std::weak_ptr<DialogState> weak = state;
-    QObject::connect(WidgetOf(hwnd), &QObject::destroyed, [weak, hwnd] {
-        if (auto alive = weak.lock()) alive->dismissed = alive->destroyed = true;
-        RemoveDialogState(hwnd);
-        WinPostMsg(0, WM_NULL, nullptr, nullptr);
-    });
-    WatchDialogKeys();
-    WatchDialogPainting(hwnd);
-    MRESULT focusTaken = WinSendMsg(hwnd, WM_INITDLG, MPFROMHWND(InitialFocusItem(hwnd)), record);
-    if (!WinIsWindow(0, hwnd)) return 0;
-    if (!focusTaken) FocusItem(InitialFocusItem(hwnd));
-    return hwnd;
+    res::DialogTemplate layout;
+    layout.frame = Layout(record->fl);
+    return CreateDialog(layout, hwndParent, hwndOwner, dlgProc, DID_FILE_DIALOG, record);
 }
 
 }  // namespace pm::filedlg

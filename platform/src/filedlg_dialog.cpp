@@ -82,13 +82,12 @@ MRESULT FileDialog::Initialise()
     SetUpControls();
     StartPlace start = ReadStartPath(QString::fromUtf8(record.szFullFile), {QDir::currentPath(), QDir::homePath()},
                                      IsFolder);
-    pattern = start.pattern == QLatin1String("*") ? QString() : start.pattern;
+    pattern = start.pattern;
     FillDrives();
     FillFilters();
     ShowFolder(NearestFolder(start.folder));
     SetEntryText(start.name);
     PlaceWindow();
-    record.lSRC = FDS_SUCCESSFUL;
     HWND entry = WinWindowFromID(hwnd, DID_FILENAME_ED);
     if (!entry) return MRFROMLONG(FALSE);
     FocusItem(entry);
@@ -183,8 +182,11 @@ void FileDialog::SelectQuietly(USHORT id, int index)
 void FileDialog::SetFilter(const QString& newPattern)
 {
     pattern = newPattern == QLatin1String("*") ? QString() : newPattern;
+    // Patterns match without regard to case, so "*.cmd" is the "*.CMD" listed.
     int index = 0;
-    while (index < static_cast<int>(filters.size()) && filters[index] != pattern) ++index;
+    while (index < static_cast<int>(filters.size()) &&
+           QString::compare(filters[index], pattern, Qt::CaseInsensitive) != 0)
+        ++index;
     if (index == static_cast<int>(filters.size())) {
         filters.push_back(pattern);
         InsertItem(hwnd, DID_FILTER_CB, pattern);

@@ -216,7 +216,9 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 void RegisterFrameClasses()
 {
-    RegisterSystemClass(WC_FRAME, FrameProc, 0, 0);
+    // QWL_USER of a frame is free for its owner: a dialog's procedure keeps
+    // its data there.
+    RegisterSystemClass(WC_FRAME, FrameProc, 0, 4);
     InstallAcceleratorFilter();
 }
 

@@ -174,7 +174,9 @@ protected:
         DialogTest::SetUp();
         static HMODULE bpmcc = 0;
         char failedName[260] = {};
-        if (!bpmcc) ASSERT_EQ(DosLoadModule(failedName, sizeof failedName, "BPMCC", &bpmcc), NO_ERROR) << failedName;
+        if (!bpmcc) {
+            ASSERT_EQ(DosLoadModule(failedName, sizeof failedName, "BPMCC", &bpmcc), NO_ERROR) << failedName;
+        }
         ASSERT_TRUE(folder.isValid());
         base = QDir(folder.path()).canonicalPath().toStdString();
         for (const char* name : {"a.cmd", "B.CMD", "c.txt", ".hidden.cmd", "sub/inner.cmd", "sub/notes.txt",
@@ -332,6 +334,13 @@ TEST_F(FileDlgTest, AFolderOrPatternTypedIsShownInsteadOfReturned)
         .press(DID_OK_PB)
         .run(Pump)
         .run([](HWND dialog) { EXPECT_TRUE(WinIsWindowVisible(dialog)) << "an empty entry does nothing"; })
+        .setText(DID_FILENAME_ED, "*.cmd")
+        .press(DID_APPLY_PB)
+        .run(Pump)
+        .run([](HWND dialog) {
+            EXPECT_EQ(Items(dialog, DID_FILTER_CB), (Names{"<All Files>", "*.CMD", "*.TXT"})) << "no second *.CMD";
+            EXPECT_EQ(Selected(dialog, DID_FILTER_CB), "*.CMD");
+        })
         .press(DID_CANCEL_PB);
     Run(record);
     EXPECT_TRUE(script.finished());
@@ -598,11 +607,19 @@ TEST_F(FileDlgTest, ARecordOrTemplateThatCannotServeShowsNoDialog)
 // --gtest_filter='*DISABLED_ShowForScreenshot*' (FILEDLG_HOLD seconds).
 TEST_F(FileDlgTest, DISABLED_ShowForScreenshot)
 {
-    FILEDLG record = Record(kOpenFlags, base + "/*.CMD");
+    setenv("HOME", savedHome.c_str(), 1);
+    WinShowWindow(owner, FALSE);
+    for (const char* name : {"procs/backup.cmd", "procs/Build.CMD", "procs/cleanup.cmd", "procs/startup.cmd",
+                             "procs/Tools.cmd", "procs/notes.txt", "procs/archive/old.cmd", "procs/Test/t.cmd"})
+        MakeFile(name);
+    FILEDLG record = Record(kOpenFlags, base + "/procs/*.CMD");
     int seconds = std::getenv("FILEDLG_HOLD") ? std::atoi(std::getenv("FILEDLG_HOLD")) : 10;
     ModalScript script;
     script.onDialog(kTemplate).run([seconds](HWND dialog) {
         QTimer::singleShot(seconds * 1000, [dialog] { WinPostMsg(dialog, WM_CLOSE, nullptr, nullptr); });
+        // The modal loop asks a hook again whenever it idles; the dialog is
+        // the viewer's until the timer closes it.
+        PmSetModalHook(nullptr, nullptr);
     });
     Run(record);
 }
