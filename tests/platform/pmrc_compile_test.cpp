@@ -22,6 +22,9 @@ struct ErrorCase {
     const char* expected;  // the start of standard error, with file and line
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
+
 const ErrorCase kErrorCases[] = {
     {"SyntaxErrorNamesItsLine", "STRINGTABLE\nBEGIN\n  1 \"a\"\n  2 ,, \"b\"\nEND\n",
      "script.rc:4: error: expected a string but found ','"},
