@@ -9,7 +9,6 @@
 #include "pm/mle.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 const MessageEntry<TMyWindow> TMyWindow::messageMap[] = {
@@ -181,18 +180,31 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 void UpdateTitle(HWND frame)
 {
     char title[256];
+    std::size_t used = 0;
+    auto append = [&](const char* text) {
+        for (; *text != '\0' && used + 1 < sizeof title; ++text) title[used++] = *text;
+        title[used] = '\0';
+    };
     WinLoadString(hab, 0, 6, sizeof textBuffer, textBuffer);
-    std::snprintf(title, sizeof title, "%s - ", textBuffer);
-    std::size_t used = std::strlen(title);
+    append(textBuffer);
+    append(" - ");
     if (fileName[0] != '\0') {
         // The title shows the name in upper case; fileName keeps the case
         // that reaches the file, which matters on a case-sensitive system.
-        for (std::size_t i = 0; fileName[i] != '\0' && used + 1 < sizeof title; ++i)
-            title[used++] = static_cast<char>(std::toupper(static_cast<unsigned char>(fileName[i])));
+        // A path too long for the title loses its start, so that the file's
+        // own name stays in sight.
+        const char* shown = fileName;
+        const std::size_t room = sizeof title - 1 - used;
+        if (std::strlen(fileName) > room) {
+            append("...");
+            shown = fileName + std::strlen(fileName) - (room - 3);
+        }
+        for (; *shown != '\0' && used + 1 < sizeof title; ++shown)
+            title[used++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*shown)));
         title[used] = '\0';
     } else {
         WinLoadString(hab, 0, 7, sizeof textBuffer, textBuffer);
-        std::snprintf(title + used, sizeof title - used, "%s", textBuffer);
+        append(textBuffer);
     }
     WinSetWindowText(frame, title);
 }

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -64,6 +65,20 @@ TEST_F(StartupTest, TheTitleShowsTheFullPathInUpperCaseAndTheNameKeepsItsCase)
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_EQ(Title(), "Quillet for OS/2 - " + upper);
     EXPECT_EQ(std::string(fileName), folder + "/Proc.cmd");
+}
+
+// A path longer than the title has room for loses its start, not its name.
+TEST_F(StartupTest, ALongPathKeepsItsFileNameInTheTitle)
+{
+    StartProgram();
+    std::string path = "/" + std::string(230, 'd') + "/Long-Name.cmd";
+    std::strcpy(fileName, path.c_str());
+    UpdateTitle(Frame());
+    const std::string title = Title();
+    EXPECT_EQ(title.size(), 255u);
+    EXPECT_EQ(title.rfind("Quillet for OS/2 - ...", 0), 0u) << title;
+    EXPECT_EQ(title.substr(title.size() - 14), "/LONG-NAME.CMD");
+    EXPECT_STREQ(fileName, path.c_str());
 }
 
 TEST_F(StartupTest, ResizingKeepsTheEditControlCoveringTheClient)
