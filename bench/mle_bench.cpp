@@ -12,6 +12,8 @@
 // opens the file and makes the same substitution, sed makes it. The peak
 // memory printed is this process's, so run one size per process to read it
 // (bench/run_mle_bench.sh does).
+#include "procedure_file.h"
+
 #include "wm.h"
 
 #include "pm/mle.h"
@@ -72,31 +74,6 @@ std::string TemporaryFolder()
         std::exit(1);
     }
     return folder;
-}
-
-// A procedure of plausible REXX lines, each ending in CR LF.
-void WriteProcedure(const std::string& path, std::size_t bytes)
-{
-    static const char* const kLines[] = {
-        "/* compute the totals of line %d */",
-        "say 'processing record' %d",
-        "if total > %d then do",
-        "  total = total + value.%d",
-        "  call lineout log, 'record' %d 'ok'",
-        "end",
-        "parse arg first rest /* %d */",
-        "do i = 1 to %d; say i; end",
-    };
-    std::ofstream out(path, std::ios::binary);
-    std::string text;
-    text.reserve(bytes + 128);
-    char line[128];
-    for (int number = 0; text.size() < bytes; ++number) {
-        std::snprintf(line, sizeof line, kLines[number % 8], number);
-        text += line;
-        text += "\r\n";
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 struct ChildRun {

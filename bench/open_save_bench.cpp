@@ -24,6 +24,8 @@
 //
 // Times are medians (5 runs at 10 MB or less, 3 above; OPEN_SAVE_BENCH_RUNS
 // overrides). --baseline measures the program started without a file.
+#include "procedure_file.h"
+
 #include "wm.h"
 
 #include "mainwin/EditorState.h"
@@ -335,32 +337,6 @@ void ResetSettings(const Paths& paths)
 {
     fs::remove_all(paths.settings);
     fs::create_directories(paths.settings);
-}
-
-// A procedure of plausible REXX lines, each ending in CR LF; written as it is
-// made so that this process stays small.
-void WriteProcedure(const std::string& path, std::size_t bytes)
-{
-    static const char* const kLines[] = {
-        "/* compute the totals of line %d */",
-        "say 'processing record' %d",
-        "if total > %d then do",
-        "  total = total + value.%d",
-        "  call lineout log, 'record' %d 'ok'",
-        "end",
-        "parse arg first rest /* %d */",
-        "do i = 1 to %d; say i; end",
-    };
-    std::ofstream out(path, std::ios::binary);
-    std::size_t written = 0;
-    char line[128];
-    for (int number = 0; written < bytes; ++number) {
-        const int length = std::snprintf(line, sizeof line - 2, kLines[number % 8], number);
-        line[length] = '\r';
-        line[length + 1] = '\n';
-        out.write(line, length + 2);
-        written += static_cast<std::size_t>(length) + 2;
-    }
 }
 
 bool SameBytes(const std::string& a, const std::string& b)

@@ -1,6 +1,7 @@
 // Files by name: opening, saving by replacement, deleting, moving, file
 // information and the file pointer.
 
+#include "file_mode.h"
 #include "pm/dosfile.h"
 
 #include <QtGlobal>
@@ -86,25 +87,6 @@ APIRET MissingError(const std::string& path, APIRET whenFileMissing)
 APIRET WriteError(int error)
 {
     return error == ENOSPC || error == EDQUOT ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
-}
-
-// The process's umask, read without changing it: umask() can only be queried
-// by setting it, which would race with other threads creating files.
-mode_t CurrentUmask()
-{
-    mode_t mask = 022;
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        unsigned int value = 0;
-        while (std::fgets(line, sizeof line, status)) {
-            if (std::sscanf(line, "Umask: %o", &value) == 1) {
-                mask = static_cast<mode_t>(value);
-                break;
-            }
-        }
-        std::fclose(status);
-    }
-    return mask;
 }
 
 // The file a path finally names once symbolic links in its last component are
@@ -297,7 +279,7 @@ void TakeOldModeAndOwner(int fd, const Replacement& replacement)
 {
     struct stat old {};
     if (stat(replacement.target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
-        fchmod(fd, replacement.newFileMode & ~CurrentUmask());
+        fchmod(fd, replacement.newFileMode & ~pm::CurrentUmask());
         return;
     }
     if (old.st_uid != geteuid() || old.st_gid != getegid()) {

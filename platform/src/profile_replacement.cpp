@@ -1,5 +1,7 @@
 #include "profile_replacement.h"
 
+#include "file_mode.h"
+
 #include <QtGlobal>
 
 #include <cerrno>
@@ -13,25 +15,6 @@
 namespace pm {
 
 namespace {
-
-// The process's umask, read without changing it: umask() can only be queried
-// by setting it, which would race with other threads creating files.
-mode_t CurrentUmask()
-{
-    mode_t mask = 022;
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        unsigned int value = 0;
-        while (std::fgets(line, sizeof line, status)) {
-            if (std::sscanf(line, "Umask: %o", &value) == 1) {
-                mask = static_cast<mode_t>(value);
-                break;
-            }
-        }
-        std::fclose(status);
-    }
-    return mask;
-}
 
 void Warn(const char* what, const std::string& path)
 {

@@ -36,25 +36,11 @@ const std::vector<USHORT> kFreeItems = {101, 102, 103, 111, 199, 601, 602, 605, 
 
 const std::vector<USHORT> kPulldowns = {100, 200, 600, 500, 700, 760, 765, 780, 800, 850, 900};
 
-// Help may be missing where the tests run; the box that reports it belongs to
-// the help tests, and any other box would hide a fault here.
-void AnswerHelpFailure(HWND modal, void*)
-{
-    if (PmIsMessageBox(modal) && MessageBoxText(modal) == "Failed to load help manager.") {
-        PmPressButton(WinWindowFromID(modal, MBID_OK));
-        return;
-    }
-    ADD_FAILURE() << "unexpected modal window '" << WindowText(modal) << "'";
-    WinPostMsg(modal, WM_CLOSE, nullptr, nullptr);
-}
-
 class InitMenuTest : public AppFixture {
 protected:
     void Start()
     {
-        PmSetModalHook(AnswerHelpFailure, nullptr);
         StartProgram();
-        GuardUnscriptedModals(true);
         ASSERT_NE(hwndEdit, 0u);
         QGuiApplication::clipboard()->clear();
     }

@@ -15,25 +15,11 @@
 
 namespace {
 
-// Help may be missing where the tests run; its failure box is a table
-// message of its own and not one these tests show.
-void AnswerHelpFailure(HWND modal, void*)
-{
-    if (PmIsMessageBox(modal) && MessageBoxText(modal) == "Failed to load help manager.") {
-        PmPressButton(WinWindowFromID(modal, MBID_OK));
-        return;
-    }
-    ADD_FAILURE() << "unexpected modal window '" << WindowText(modal) << "'";
-    WinPostMsg(modal, WM_CLOSE, nullptr, nullptr);
-}
-
 class MessageBoxTest : public AppFixture {
 protected:
     void Start()
     {
-        PmSetModalHook(AnswerHelpFailure, nullptr);
         StartProgram();
-        GuardUnscriptedModals(true);
         ASSERT_NE(Client(), 0u);
     }
 
