@@ -451,7 +451,7 @@ TEST(ProgramDialogs, AboutBoxTemplate1000)
                        {-1, kStatic.c_str(), "A REXX procedure editor", 63, 96, 146, 8, kMnemonicText},
                        {-1, kStatic.c_str(), "Written by the Quillet developers", 63, 86, 146, 8, kMnemonicText},
                        {-1, kStatic.c_str(), "Copyright (C) 2026", 63, 76, 139, 8, kMnemonicText},
-                       {-1, kStatic.c_str(), "Runs procedures with Regina REXX", 63, 66, 135, 8, kMnemonicText},
+                       {-1, kStatic.c_str(), "Runs REXX with Regina", 63, 66, 135, 8, kMnemonicText},
                    });
     const auto dialog = pm::res::LoadDialog(0, 1000);
     ASSERT_TRUE(dialog.has_value());
