@@ -260,6 +260,37 @@ TEST_F(FileCommandsTest, TheChangedQuestionGatesNewAndOpen)
     EXPECT_TRUE(none.finished());
 }
 
+// At exit the question comes while the window is still there. Cancel cannot
+// keep the program running; it only skips the settings. Yes then Cancel in
+// the Save As dialog still saves the settings.
+TEST_F(FileCommandsTest, TheQuestionAtExitDecidesOnlyWhatIsSaved)
+{
+    const std::string settings = folder + "/QUILLET.INI";
+    {
+        StartProgram();
+        Type("unsaved");
+        fs::remove(settings);
+        ModalScript script;
+        script.onMessageBox().expectText(changedQuestion).run([](HWND) {
+            EXPECT_TRUE(WinIsWindowVisible(hwndFrame));
+        }).answer(MBID_CANCEL);
+        StopProgram();
+        EXPECT_TRUE(script.finished());
+        EXPECT_FALSE(fs::exists(settings)) << "Cancel skips the settings";
+    }
+    {
+        StartProgram();
+        Type("unsaved");
+        fs::remove(settings);
+        ModalScript script;
+        Answer(script, changedQuestion, MBID_YES);
+        CancelDialog(script, "Save File");
+        StopProgram();
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(fs::exists(settings));
+    }
+}
+
 TEST_F(FileCommandsTest, SavingAnEmptyDocumentLeavesAnEmptyFileAndTheChangedMark)
 {
     WriteFile(Path("a.cmd"), "something");
