@@ -8,7 +8,8 @@
 // it in 4096-byte chunks, exports it in 4096-byte chunks, counts the matches
 // of a word with MLM_SEARCH and changes them all (MLFSEARCH_CHANGEALL). It
 // times a typed key and an arrow key at the end of the text, each with the
-// repaint it causes. Times are medians of several runs. vim (-u NONE -es)
+// repaint it causes. Times are medians of several runs; the import's first
+// run, which finds no freed memory to reuse, is shown too. vim (-u NONE -es)
 // opens the file and makes the same substitution, sed makes it. The peak
 // memory printed is this process's, so run one size per process to read it
 // (bench/run_mle_bench.sh does).
@@ -272,7 +273,10 @@ void RunSize(Bench& bench, int megabytes)
     for (int run = 0; run < runs; ++run) {
         bench.NewControl();
         imports.push_back(bench.Import(source));
-        peakAfterImport = std::max(peakAfterImport, PeakKilobytes());
+        // The process's peak only grows: read after a later run it would be
+        // that of the export, search and change-all before it.
+        if (run == 0)
+            peakAfterImport = PeakKilobytes();
         exports.push_back(bench.Export(exported));
         identical = identical && std::system(("cmp -s '" + source + "' '" + exported + "'").c_str()) == 0;
         counts.push_back(bench.CountMatches(matches));
@@ -297,6 +301,9 @@ void RunSize(Bench& bench, int megabytes)
                 matches, kWord, runs);
     std::printf("import, 4096-byte chunks    %8.3f s   (vim -es open %8.3f s, ratio %.2f)\n", Median(imports),
                 vimOpened.seconds, Median(imports) / vimOpened.seconds);
+    // Later runs can reuse memory the earlier ones freed; the first touches only fresh pages.
+    std::printf("  first run                 %8.3f s   (ratio %.2f)\n", imports.front(),
+                imports.front() / vimOpened.seconds);
     std::printf("export, 4096-byte chunks    %8.3f s   (bytes identical: %s)\n", Median(exports),
                 identical ? "yes" : "NO");
     std::printf("count matches (MLM_SEARCH)  %8.3f s\n", Median(counts));
@@ -304,7 +311,8 @@ void RunSize(Bench& bench, int megabytes)
                 Median(changes), sedChanged.seconds, Median(changes) / sedChanged.seconds, vimChanged.seconds);
     std::printf("typed key at end + repaint  %8.3f ms\n", Median(typed));
     std::printf("arrow key at end + repaint  %8.3f ms\n", Median(arrows));
-    std::printf("peak memory after import    %8.1f MB\n", peakAfterImport / 1024.0);
+    std::printf("peak memory after import    %8.1f MB   (the first, in this fresh process)\n",
+                peakAfterImport / 1024.0);
     std::printf("peak memory, whole run      %8.1f MB   (vim open %0.1f MB, vim :%%s %0.1f MB, sed %0.1f MB)\n",
                 peak / 1024.0, vimOpened.peakKilobytes / 1024.0, vimChanged.peakKilobytes / 1024.0,
                 sedChanged.peakKilobytes / 1024.0);

@@ -29,22 +29,28 @@ QByteArray BytesOfLineBreak(LineBreak lineBreak)
 }
 
 // Runs of bytes between line breaks are copied whole; only the breaks are
-// looked at one by one.
-IncomingText ConvertIncoming(const char* text, std::size_t length)
+// looked at one by one. Until the first CR the text is what the document
+// holds, so text with LF breaks alone is not copied at all.
+void ConvertIncoming(const char* text, std::size_t length, IncomingText& incoming, std::string& storage)
 {
-    IncomingText incoming;
-    incoming.bytes.reserve(static_cast<qsizetype>(length));
+    incoming.breaks.clear();
+    incoming.endsWithCr = false;
+    storage.clear();
+    bool converted = false;
     const char* const end = text + length;
     const char* run = text;
     for (const char* cursor = text; cursor < end; ++cursor) {
         const char byte = *cursor;
-        if (byte != '\r' && byte != '\n')
-            continue;
-        incoming.bytes.append(run, cursor - run);
-        incoming.bytes.append('\n');
         if (byte == '\n') {
             incoming.breaks.push_back(LineBreak::Lf);
-        } else if (cursor + 1 < end && cursor[1] == '\n') {
+            continue;
+        }
+        if (byte != '\r')
+            continue;
+        storage.append(run, static_cast<std::size_t>(cursor - run));
+        storage.push_back('\n');
+        converted = true;
+        if (cursor + 1 < end && cursor[1] == '\n') {
             incoming.breaks.push_back(LineBreak::CrLf);
             ++cursor;
         } else {
@@ -53,14 +59,22 @@ IncomingText ConvertIncoming(const char* text, std::size_t length)
         }
         run = cursor + 1;
     }
-    incoming.bytes.append(run, end - run);
-    return incoming;
+    if (!converted) {
+        incoming.bytes = text;
+        incoming.length = length;
+        return;
+    }
+    storage.append(run, static_cast<std::size_t>(end - run));
+    incoming.bytes = storage.data();
+    incoming.length = storage.size();
 }
 
 MleLineBreaks::MleLineBreaks(QsciScintillaBase& editor) : editor_(editor) {}
 
 LineBreak MleLineBreaks::breakOfLine(long line) const
 {
+    if (line == heldCrLine_)
+        return LineBreak::Cr;
     if (!hasMarkers_)
         return style_;
     const long markers = editor_.SendScintilla(Sci::SCI_MARKERGET, line);
@@ -73,6 +87,8 @@ LineBreak MleLineBreaks::breakOfLine(long line) const
 
 void MleLineBreaks::setBreakOfLine(long line, LineBreak lineBreak)
 {
+    if (line == heldCrLine_)
+        heldCrLine_ = -1;
     if (hasMarkers_)
         editor_.SendScintilla(Sci::SCI_MARKERDELETE, static_cast<unsigned long>(line), -1L);
     if (lineBreak == style_)
@@ -90,10 +106,23 @@ void MleLineBreaks::markInserted(long firstLine, const std::vector<LineBreak>& b
     }
 }
 
-std::vector<LineBreak> MleLineBreaks::breaksOfLines(long first, long last) const
+void MleLineBreaks::holdCr(long line) { heldCrLine_ = line; }
+
+void MleLineBreaks::releaseHeldCr()
+{
+    if (heldCrLine_ >= 0)
+        setBreakOfLine(heldCrLine_, LineBreak::Cr);
+}
+
+std::vector<LineBreak> MleLineBreaks::breaksBetween(long start, long end) const
 {
     std::vector<LineBreak> breaks;
-    if (!hasMarkers_ || last <= first)
+    if (!hasMarkers_ && heldCrLine_ < 0)
+        return breaks;
+    const long first = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, start);
+    const long last = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, end);
+    const bool holdsCr = heldCrLine_ >= first && heldCrLine_ < last;
+    if ((!hasMarkers_ && !holdsCr) || last <= first)
         return breaks;
     breaks.reserve(static_cast<std::size_t>(last - first));
     for (long line = first; line < last; ++line)
@@ -104,6 +133,7 @@ std::vector<LineBreak> MleLineBreaks::breaksOfLines(long first, long last) const
 void MleLineBreaks::beforeInsert(long position)
 {
     settle();
+    releaseHeldCr();
     if (!hasMarkers_)
         return;
     insertPending_ = true;
@@ -137,12 +167,14 @@ void MleLineBreaks::beforeDelete(long position, long length)
     const long documentLength = editor_.SendScintilla(Sci::SCI_GETLENGTH);
     if (position == 0 && length == documentLength) {
         // An emptied text is a new document again.
+        heldCrLine_ = -1;
         style_ = LineBreak::CrLf;
         if (hasMarkers_)
             editor_.SendScintilla(Sci::SCI_MARKERDELETEALL, -1L);
         hasMarkers_ = false;
         return;
     }
+    releaseHeldCr();
     if (!hasMarkers_)
         return;
     const long first = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, position);

@@ -12,11 +12,20 @@
 //
 // So a file comes back out byte for byte, mixed line ends included, and the
 // character index never sees a CR (see mle_line_index.h).
+//
+// A CR that ends an import chunk is usually the first half of a CR LF that
+// the next chunk completes. Its line is held as a CR break without a marker
+// until then: once Scintilla has stored one marker it keeps a marker slot
+// for every line of the text from then on (eight bytes a line, grown by
+// copying as an import adds lines), so a marker set and cleared again at
+// nearly every chunk boundary of a CR LF file would cost that for nothing.
+// The hold ends in a marker only if the text changes in any other way first.
 #pragma once
 
 #include <QByteArray>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 class QsciScintillaBase;
@@ -29,12 +38,15 @@ QByteArray BytesOfLineBreak(LineBreak lineBreak);
 
 // Text as it comes in, with its line breaks made single LFs.
 struct IncomingText {
-    QByteArray bytes;
+    const char* bytes = nullptr;    // the text itself when it had LF breaks only, else converted
+    std::size_t length = 0;
     std::vector<LineBreak> breaks;  // the original kind of each line break, in order
     bool endsWithCr = false;        // the last byte was a CR that an LF may still complete
 };
 
-IncomingText ConvertIncoming(const char* text, std::size_t length);
+// Fills incoming; converted text goes into storage, which, like the breaks,
+// keeps its capacity from one call to the next.
+void ConvertIncoming(const char* text, std::size_t length, IncomingText& incoming, std::string& storage);
 
 class MleLineBreaks {
 public:
@@ -48,8 +60,10 @@ public:
     void setBreakOfLine(long line, LineBreak lineBreak);
     // Marks the breaks of text just inserted, whose first line is firstLine.
     void markInserted(long firstLine, const std::vector<LineBreak>& breaks);
-    // The breaks of lines first .. last-1; empty when all are in the style.
-    std::vector<LineBreak> breaksOfLines(long first, long last) const;
+    // Line `line` ends in a CR that an LF may still complete (see above).
+    void holdCr(long line);
+    // The breaks between two positions; empty when all are in the style.
+    std::vector<LineBreak> breaksBetween(long start, long end) const;
 
     void beforeInsert(long position);
     void beforeDelete(long position, long length);
@@ -57,12 +71,15 @@ public:
     void settle();
 
 private:
+    void releaseHeldCr();
+
     QsciScintillaBase& editor_;
     LineBreak style_ = LineBreak::CrLf;
     bool hasMarkers_ = false;
     bool insertPending_ = false;
     long pendingLine_ = 0;
     long pendingLineCount_ = 0;
+    long heldCrLine_ = -1;
 };
 
 }  // namespace pm

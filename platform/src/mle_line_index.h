@@ -10,6 +10,15 @@
 // Scintilla 3.10's character index goes wrong when a CR and an LF meet or
 // part (an LF inserted after a CR, text put between them); the index is never
 // asked about such a document, because it contains no CR.
+//
+// Scintilla keeps that index by counting the characters of every line it
+// inserts: most of the time of a large import, and four bytes a line. A text
+// of ASCII bytes alone (procedures nearly always are) does without it, as
+// there every byte is one character and an insertion point is its position.
+// Scintilla's notifications name an insertion's place but not its bytes, so
+// they are looked at once they are in, before the next change or conversion;
+// the first byte above 0x7F has the index built, once, when a conversion next
+// needs it. It goes again when the text is emptied.
 #pragma once
 
 class QsciScintillaBase;
@@ -20,13 +29,26 @@ class MleLineIndex {
 public:
     explicit MleLineIndex(QsciScintillaBase& editor);
 
-    long iptOfPosition(long position) const;
+    long iptOfPosition(long position);
     // The byte position of an insertion point; points past the end give the end.
-    long positionOfIpt(long ipt) const;
-    long textLength() const;
+    long positionOfIpt(long ipt);
+    long textLength();
+
+    // Told of every change before Scintilla makes it.
+    void beforeInsert(long position, long length);
+    void beforeDelete(long position, long length);
 
 private:
+    // Looks at the bytes of the last insertion.
+    void settle();
+    // Settles; true while every byte of the text is ASCII.
+    bool asciiOnly();
+
     QsciScintillaBase& editor_;
+    bool asciiOnly_ = true;
+    bool indexAllocated_ = false;
+    long pendingPosition_ = 0;
+    long pendingLength_ = 0;
 };
 
 }  // namespace pm

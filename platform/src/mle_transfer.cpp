@@ -53,36 +53,53 @@ long MleTransfer::insertIncoming(MleWidget& widget, long position, const char* b
         --length;
     }
     pendingCr_ = false;
-    const IncomingText incoming = ConvertIncoming(bytes, length);
-    const bool bringsFirstBreak = !incoming.breaks.empty() && widget.SendScintilla(Sci::SCI_GETLINECOUNT) == 1;
+    ConvertIncoming(bytes, length, incoming_, converted_);
+    const bool bringsFirstBreak = !incoming_.breaks.empty() && widget.SendScintilla(Sci::SCI_GETLINECOUNT) == 1;
     if (bringsFirstBreak)
-        breaks.setStyle(incoming.breaks.front());
-    reserveRoom(widget, static_cast<long>(incoming.bytes.size()));
+        breaks.setStyle(incoming_.breaks.front());
+    reserveRoom(widget, static_cast<long>(incoming_.length));
     const long firstLine = widget.SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
-    widget.replaceRange(position, position, incoming.bytes);
-    breaks.markInserted(firstLine, incoming.breaks);
-    const long end = position + static_cast<long>(incoming.bytes.size());
-    if (incoming.endsWithCr) {
+    widget.replaceRange(position, position, incoming_.bytes, incoming_.length);
+    const long end = position + static_cast<long>(incoming_.length);
+    if (incoming_.endsWithCr) {
         pendingCr_ = true;
         pendingCrPosition_ = end;
         pendingCrLength_ = widget.documentLength();
-        styleFromPendingCr_ = bringsFirstBreak && incoming.breaks.size() == 1;
+        styleFromPendingCr_ = bringsFirstBreak && incoming_.breaks.size() == 1;
+        incoming_.breaks.pop_back();
+        breaks.markInserted(firstLine, incoming_.breaks);
+        breaks.holdCr(firstLine + static_cast<long>(incoming_.breaks.size()));
+    } else {
+        breaks.markInserted(firstLine, incoming_.breaks);
     }
     return end;
 }
 
-// Scintilla grows its text buffer by a sixth at a time, and each time copies
-// the whole text into fresh memory; for a file imported in 4096-byte chunks
-// that is dozens of copies, and page faults on every one. Doubling the room
-// ahead of the imports makes it a handful, for about the same peak memory (the
-// old and new buffers live together during a copy either way).
+// Scintilla grows its text buffer by a sixth at a time, copying the whole
+// text into fresh memory each time; for a file imported in 4096-byte chunks
+// that is dozens of copies. Doubling the room ahead of the imports makes it a
+// handful. Scintilla clears all the room it is given, so all of it is
+// touched, and a page's first touch costs more than copying it: what an
+// import costs is above all the sum of the rooms it asked for, two to four
+// times the text when doubling, three to four and a half when growing by
+// half (a fifth slower, measured over files of 6 to 72 MB). The price is
+// memory: up to twice the text held, three times during the last copy.
 void MleTransfer::reserveRoom(MleWidget& widget, long incoming)
 {
     const long needed = widget.documentLength() + incoming;
-    if (needed <= reserved_)
+    // Scintilla reallocates on its own when an insertion would fill the room exactly.
+    if (needed < reserved_)
         return;
     reserved_ = std::max(needed * 2, kMinimumReserve);
     widget.SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(reserved_));
+}
+
+// Scintilla frees its buffer when the whole text goes, so the next import
+// must ask for room again.
+void MleTransfer::textEmptied()
+{
+    reserved_ = 0;
+    pendingCr_ = false;
 }
 
 ULONG MleTransfer::exportText(MleWidget& widget, IPT* point, ULONG* count)

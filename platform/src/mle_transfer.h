@@ -11,10 +11,13 @@
 // staying before it until its last byte has gone out.
 #pragma once
 
+#include "mle_line_breaks.h"
+
 #include "pm/types.h"
 
 #include <QByteArray>
 
+#include <string>
 #include <string_view>
 
 namespace pm {
@@ -37,6 +40,8 @@ public:
     // bytes; returns the bytes written and sets *end to where it stopped.
     static long writeOut(MleWidget& widget, long start, long stop, char* out, long room, long* end);
     static QByteArray textOut(MleWidget& widget, long start, long stop);
+    // The whole text is about to be deleted: Scintilla frees its buffer.
+    void textEmptied();
 
 private:
     ULONG beginUnit(MleWidget& widget, IPT* point, ULONG* count, long start, long room);
@@ -50,6 +55,9 @@ private:
     long pendingCrPosition_ = 0;
     long pendingCrLength_ = 0;
     bool styleFromPendingCr_ = false;
+    // Kept from one import to the next for their capacity.
+    IncomingText incoming_;
+    std::string converted_;
     // The rest of a character or line break an export has begun.
     QByteArray pendingTail_;
     IPT pendingTailPoint_ = 0;

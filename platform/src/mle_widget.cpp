@@ -79,7 +79,6 @@ void MleWidget::configure(ULONG style)
     SendScintilla(SCI_SETCODEPAGE, static_cast<long>(SC_CP_UTF8));
     // Every line break is one LF inside; mle_line_breaks.h keeps how each goes out.
     SendScintilla(SCI_SETEOLMODE, static_cast<long>(SC_EOL_LF));
-    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<long>(SC_LINECHARACTERINDEX_UTF32));
     // The control's own undo step replaces Scintilla's history.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_SETLEXER, static_cast<long>(SCLEX_NULL));
@@ -129,6 +128,7 @@ void MleWidget::ensureOperation()
 void MleWidget::beforeInsert(long position, long length)
 {
     ensureOperation();
+    lineIndex_.beforeInsert(position, length);
     lineBreaks_.beforeInsert(position);
     undo_.recordInsert(position, length);
     changed_ = true;
@@ -140,13 +140,17 @@ void MleWidget::beforeDelete(long position, long length)
     ensureOperation();
     lineBreaks_.settle();
     if (undo_.recording()) {
-        const QByteArray bytes = bytesOf(position, position + length);
-        const long first = SendScintilla(SCI_LINEFROMPOSITION, position);
-        const long last = SendScintilla(SCI_LINEFROMPOSITION, position + length);
-        undo_.recordDelete(position, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                           lineBreaks_.breaksOfLines(first, last));
+        // A change-all records hundreds of thousands of these: the bytes are
+        // read where they lie.
+        const auto* bytes = reinterpret_cast<const char*>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), length));
+        undo_.recordDelete(position, std::string_view(bytes, static_cast<std::size_t>(length)),
+                           lineBreaks_.breaksBetween(position, position + length));
     }
     lineBreaks_.beforeDelete(position, length);
+    lineIndex_.beforeDelete(position, length);
+    if (position == 0 && length == documentLength())
+        transfer_.textEmptied();
     changed_ = true;
     textChangedInOperation_ = true;
 }
@@ -209,9 +213,14 @@ QByteArray MleWidget::bytesOf(long start, long end) const
 
 void MleWidget::replaceRange(long start, long end, const QByteArray& bytes)
 {
+    replaceRange(start, end, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void MleWidget::replaceRange(long start, long end, const char* bytes, std::size_t length)
+{
     Writable writable(*this);
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
-    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(length), bytes);
 }
 
 

@@ -94,6 +94,7 @@ public:
     long documentLength() const;
     QByteArray bytesOf(long start, long end) const;
     void replaceRange(long start, long end, const QByteArray& bytes);
+    void replaceRange(long start, long end, const char* bytes, std::size_t length);
     MleLineBreaks& lineBreaks() { return lineBreaks_; }
     const MleLineBreaks& lineBreaks() const { return lineBreaks_; }
 

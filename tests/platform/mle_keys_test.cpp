@@ -44,8 +44,9 @@ TEST_F(MleTest, EditingKeysActOnTheText)
         Select(key.anchor, key.cursor);
         PressKey(key.key, key.modifiers);
         EXPECT_EQ(Export(), key.expected);
-        if (key.clipboardAfter)
+        if (key.clipboardAfter) {
             EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), key.clipboardAfter);
+        }
     }
 }
 
