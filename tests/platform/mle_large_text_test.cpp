@@ -7,7 +7,6 @@
 namespace mle_test {
 namespace {
 
-
 class MleLargeTextTest : public MleTest {
 protected:
     void ClearAll() const
