@@ -164,15 +164,10 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return nullptr;
     }
     // Edit commands, templates, search, appearance, running, RexxTry and the
-    // REXX book arrive with their own parts of the editor; until then their
-    // commands do nothing.
-    case 201: case 202: case 203: case 204: case 205:
-    case 225: case 226:
-    case 510: case 601: case 602: case 605:
-    case 750: case 950: case 1001:
-        return nullptr;
+    // REXX book arrive with their own parts of the editor; until then the
+    // default processing lets their commands do nothing, as it does for
+    // Compile and Build.
     default:
-        if (command >= 701 && command <= 853) return nullptr;
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }

@@ -42,6 +42,17 @@ struct Name {
     char text[256] = "";
 };
 
+// Binary values are stored little-endian, whatever the machine.
+ULONG Le32(const unsigned char* b)
+{
+    return b[0] | b[1] << 8 | b[2] << 16 | static_cast<ULONG>(b[3]) << 24;
+}
+
+void PutLe32(unsigned char* b, ULONG value)
+{
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
 // A binary value counts only when it is stored with exactly the width the
 // program writes; anything else takes the default.
 bool ReadBinary(PCSZ app, ULONG key, void* value, ULONG width)
@@ -53,14 +64,13 @@ bool ReadBinary(PCSZ app, ULONG key, void* value, ULONG width)
 ULONG ReadULong(PCSZ app, ULONG key, ULONG missing)
 {
     unsigned char bytes[4];
-    if (!ReadBinary(app, key, bytes, sizeof bytes)) return missing;
-    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<ULONG>(bytes[3]) << 24;
+    return ReadBinary(app, key, bytes, sizeof bytes) ? Le32(bytes) : missing;
 }
 
 void WriteULong(PCSZ app, ULONG key, ULONG value)
 {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    unsigned char bytes[4];
+    PutLe32(bytes, value);
     PrfWriteProfileData(settingsProfile, app, Name(key), bytes, sizeof bytes);
 }
 
@@ -128,10 +138,7 @@ BOOL LoadSettings()
     saveWindowSize = ReadULong(quillet, keySaveWindow, 1);
     unsigned char rectBytes[16];
     if (ReadBinary(quillet, keyWindowSize, rectBytes, sizeof rectBytes)) {
-        for (int i = 0; i < 4; ++i) {
-            const unsigned char* b = rectBytes + 4 * i;
-            windowRect[i] = static_cast<LONG>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<ULONG>(b[3]) << 24);
-        }
+        for (int i = 0; i < 4; ++i) windowRect[i] = static_cast<LONG>(Le32(rectBytes + 4 * i));
     } else {
         std::memset(windowRect, 0, sizeof windowRect);
     }
@@ -180,10 +187,7 @@ BOOL SaveSettings()
         windowRect[2] = frame.xRight;
         windowRect[3] = frame.yTop;
         unsigned char rectBytes[16];
-        for (int i = 0; i < 4; ++i) {
-            ULONG value = static_cast<ULONG>(windowRect[i]);
-            for (int b = 0; b < 4; ++b) rectBytes[4 * i + b] = static_cast<unsigned char>(value >> (8 * b));
-        }
+        for (int i = 0; i < 4; ++i) PutLe32(rectBytes + 4 * i, static_cast<ULONG>(windowRect[i]));
         PrfWriteProfileData(settingsProfile, quillet, Name(keyWindowSize), rectBytes, sizeof rectBytes);
     }
     const USHORT mode = static_cast<USHORT>(saveSettingsMode);

@@ -8,6 +8,8 @@ namespace {
 
 QString WithSlashes(QString text) { return text.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
+// Unlike QDir::cleanPath, ".." above the root stays at the root, as the
+// file system itself resolves it.
 QString Normalised(const QString& absolutePath)
 {
     QStringList kept;

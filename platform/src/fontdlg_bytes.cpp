@@ -1,65 +1,14 @@
 // The font record's file layout, field by field, so that the settings file
 // reads the same whatever the width of pointers in memory.
+#include "byte_stream.h"
+
 #include "pm/stddlg.h"
 
 #include <cstring>
 
-namespace {
-
-class Writer {
-public:
-    explicit Writer(unsigned char* out) : out(out) {}
-    void u16(unsigned value)
-    {
-        out[at++] = static_cast<unsigned char>(value);
-        out[at++] = static_cast<unsigned char>(value >> 8);
-    }
-    void u32(unsigned long value)
-    {
-        u16(static_cast<unsigned>(value & 0xffff));
-        u16(static_cast<unsigned>((value >> 16) & 0xffff));
-    }
-    void bytes(const void* data, std::size_t size)
-    {
-        std::memcpy(out + at, data, size);
-        at += size;
-    }
-    std::size_t at = 0;
-
-private:
-    unsigned char* out;
-};
-
-class Reader {
-public:
-    explicit Reader(const unsigned char* in) : in(in) {}
-    USHORT u16()
-    {
-        USHORT value = static_cast<USHORT>(in[at] | in[at + 1] << 8);
-        at += 2;
-        return value;
-    }
-    ULONG u32()
-    {
-        ULONG low = u16();
-        return low | static_cast<ULONG>(u16()) << 16;
-    }
-    void bytes(void* data, std::size_t size)
-    {
-        std::memcpy(data, in + at, size);
-        at += size;
-    }
-    std::size_t at = 0;
-
-private:
-    const unsigned char* in;
-};
-
-}  // namespace
-
 void FontDlgToBytes(const FONTDLG& record, unsigned char (&bytes)[FONTDLG_FILE_SIZE])
 {
-    Writer w(bytes);
+    pm::ByteWriter w;
     w.u32(record.cbSize);
     w.u32(static_cast<ULONG>(record.hpsScreen));
     w.u32(static_cast<ULONG>(record.hpsPrinter));
@@ -99,11 +48,12 @@ void FontDlgToBytes(const FONTDLG& record, unsigned char (&bytes)[FONTDLG_FILE_S
     w.u16(record.usDlgId);
     w.u16(record.usFamilyBufLen);
     w.u16(record.usReserved);
+    std::memcpy(bytes, w.bytes().data(), FONTDLG_FILE_SIZE);
 }
 
 void FontDlgFromBytes(const unsigned char (&bytes)[FONTDLG_FILE_SIZE], FONTDLG& record)
 {
-    Reader r(bytes);
+    pm::ByteReader r(bytes, FONTDLG_FILE_SIZE);
     record = FONTDLG{};
     record.cbSize = r.u32();
     record.hpsScreen = r.u32();
@@ -129,7 +79,8 @@ void FontDlgFromBytes(const unsigned char (&bytes)[FONTDLG_FILE_SIZE], FONTDLG& 
     f.usRecordLength = r.u16();
     f.fsSelection = r.u16();
     f.lMatch = static_cast<LONG>(r.u32());
-    r.bytes(f.szFacename, FACESIZE);
+    const std::vector<std::uint8_t> face = r.bytes(FACESIZE);
+    std::memcpy(f.szFacename, face.data(), FACESIZE);
     f.szFacename[FACESIZE - 1] = '\0';  // a damaged file must not leave an unterminated name
     f.idRegistry = r.u16();
     f.usCodePage = r.u16();

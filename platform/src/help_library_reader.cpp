@@ -1,5 +1,7 @@
 #include "help_library_reader.h"
 
+#include "byte_stream.h"
+
 #include "help_library_format.h"
 
 #include <cerrno>
@@ -13,52 +15,6 @@
 
 namespace pm::help {
 namespace {
-
-class ByteReader {
-public:
-    ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-    bool ok() const { return ok_; }
-    bool atEnd() const { return offset_ == size_; }
-
-    std::uint8_t u8() { return has(1) ? data_[offset_++] : 0; }
-
-    std::uint16_t u16()
-    {
-        if (!has(2)) return 0;
-        const auto value = static_cast<std::uint16_t>(data_[offset_] | (data_[offset_ + 1] << 8));
-        offset_ += 2;
-        return value;
-    }
-
-    std::uint32_t u32()
-    {
-        const std::uint32_t low = u16();
-        return low | (static_cast<std::uint32_t>(u16()) << 16);
-    }
-
-    std::string text()
-    {
-        const std::size_t length = u16();
-        if (!has(length)) return {};
-        std::string value(reinterpret_cast<const char*>(data_ + offset_), length);
-        offset_ += length;
-        return value;
-    }
-
-private:
-    bool has(std::size_t count)
-    {
-        if (ok_ && size_ - offset_ >= count) return true;
-        ok_ = false;
-        return false;
-    }
-
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t offset_ = 0;
-    bool ok_ = true;
-};
 
 bool ValidKind(std::uint8_t kind) { return kind >= 1 && kind <= static_cast<std::uint8_t>(BlockKind::Example); }
 

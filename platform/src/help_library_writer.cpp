@@ -1,45 +1,10 @@
 #include "help_library_writer.h"
 
+#include "byte_stream.h"
 #include "help_library_format.h"
-
-#include <limits>
 
 namespace pm::help {
 namespace {
-
-class ByteWriter {
-public:
-    void u8(std::uint8_t value) { bytes_.push_back(value); }
-
-    void u16(std::size_t value)
-    {
-        if (value > std::numeric_limits<std::uint16_t>::max()) {
-            overflow_ = true;
-            return;
-        }
-        bytes_.push_back(static_cast<std::uint8_t>(value & 0xFF));
-        bytes_.push_back(static_cast<std::uint8_t>(value >> 8));
-    }
-
-    void u32(std::uint32_t value)
-    {
-        u16(value & 0xFFFF);
-        u16(value >> 16);
-    }
-
-    void text(const std::string& value)
-    {
-        u16(value.size());
-        bytes_.insert(bytes_.end(), value.begin(), value.end());
-    }
-
-    bool overflowed() const { return overflow_; }
-    std::vector<std::uint8_t>& bytes() { return bytes_; }
-
-private:
-    std::vector<std::uint8_t> bytes_;
-    bool overflow_ = false;
-};
 
 void WritePanel(ByteWriter& out, const Panel& panel)
 {

@@ -1,6 +1,7 @@
 // Decoding of the structured resources (strings, menus, accelerator tables,
 // dialog templates) from the bytes the registry holds. A malformed resource
 // is refused with a warning, never read past its end.
+#include "byte_stream.h"
 #include "resources.h"
 
 #include <QtGlobal>
@@ -14,58 +15,6 @@ namespace {
 // Deeper menus or dialogs than this are taken as a malformed resource rather
 // than risking the stack on a corrupt blob.
 constexpr int kMaxNesting = 32;
-
-class ByteReader {
-public:
-    explicit ByteReader(const std::vector<BYTE>& bytes) : bytes_(bytes) {}
-
-    bool ok() const { return ok_; }
-    void fail() { ok_ = false; }
-    bool atEnd() const { return offset_ == bytes_.size(); }
-
-    std::uint16_t u16()
-    {
-        if (!has(2)) return 0;
-        const std::uint16_t value = static_cast<std::uint16_t>(bytes_[offset_] | (bytes_[offset_ + 1] << 8));
-        offset_ += 2;
-        return value;
-    }
-
-    std::uint32_t u32()
-    {
-        const std::uint32_t low = u16();
-        const std::uint32_t high = u16();
-        return low | (high << 16);
-    }
-
-    std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
-
-    std::vector<BYTE> bytes(std::size_t count)
-    {
-        if (!has(count)) return {};
-        std::vector<BYTE> result(bytes_.begin() + offset_, bytes_.begin() + offset_ + count);
-        offset_ += count;
-        return result;
-    }
-
-    std::string text()
-    {
-        const std::vector<BYTE> raw = bytes(u16());
-        return std::string(raw.begin(), raw.end());
-    }
-
-private:
-    bool has(std::size_t count)
-    {
-        if (ok_ && bytes_.size() - offset_ >= count) return true;
-        ok_ = false;
-        return false;
-    }
-
-    const std::vector<BYTE>& bytes_;
-    std::size_t offset_ = 0;
-    bool ok_ = true;
-};
 
 std::optional<std::string> LoadText(HMODULE hmod, ULONG type, ULONG id)
 {
