@@ -15,7 +15,7 @@
 // (bench/run_mle_bench.sh does).
 #include "procedure_file.h"
 
-#include "wm.h"
+#include "window/wm.h"
 
 #include "pm/mle.h"
 #include "pm/testhooks.h"

@@ -26,9 +26,9 @@
 // overrides). --baseline measures the program started without a file.
 #include "procedure_file.h"
 
-#include "wm.h"
+#include "window/wm.h"
 
-#include "mainwin/EditorState.h"
+#include "state/EditorState.h"
 
 #include "pm/mle.h"
 #include "pm/profile.h"

@@ -2,7 +2,7 @@
 
 #include "bevel.h"
 #include "radiogroup.h"
-#include "wm.h"
+#include "pmkit/controlkit.h"
 
 #include <QPainter>
 #include <QPainterPath>

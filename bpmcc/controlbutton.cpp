@@ -1,6 +1,6 @@
 #include "controlbutton.h"
 
-#include "mnemonic.h"
+#include "pmkit/controlkit.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

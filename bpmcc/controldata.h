@@ -3,7 +3,7 @@
 // deleted first) when the window is destroyed.
 #pragma once
 
-#include "wm.h"
+#include "pmkit/controlkit.h"
 
 #include <QPointer>
 

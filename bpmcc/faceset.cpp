@@ -1,7 +1,7 @@
 #include "faceset.h"
 
 #include "librarymodule.h"
-#include "resources.h"
+#include "pmkit/controlkit.h"
 
 namespace bpmcc {
 namespace {

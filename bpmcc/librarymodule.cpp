@@ -1,6 +1,6 @@
 #include "librarymodule.h"
 
-#include "resources.h"
+#include "pmkit/controlkit.h"
 
 #include "pm/dos.h"
 

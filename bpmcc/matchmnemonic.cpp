@@ -1,6 +1,5 @@
-#include "mnemonic.h"
+#include "pmkit/controlkit.h"
 #include "windowprocs.h"
-#include "wm.h"
 
 namespace bpmcc {
 

@@ -3,7 +3,7 @@
 #include "bevel.h"
 #include "faceprobe.h"
 #include "facepainter.h"
-#include "wm.h"
+#include "pmkit/controlkit.h"
 
 #include "bpmcc.h"
 

@@ -1,6 +1,6 @@
 #include "radiogroup.h"
 
-#include "wm.h"
+#include "pmkit/controlkit.h"
 
 #include <algorithm>
 

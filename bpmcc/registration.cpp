@@ -1,7 +1,7 @@
 // Loading the library registers its window classes: the program makes no call
 // into it, so this static initializer is what the loading is for.
 #include "windowprocs.h"
-#include "wm.h"
+#include "pmkit/controlkit.h"
 
 #include "bpmcc.h"
 

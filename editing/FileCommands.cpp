@@ -1,9 +1,10 @@
 #include "editing/FileCommands.h"
 
+#include "framework/Help.h"
 #include "framework/MessageBoxes.h"
-#include "mainwin/EditorState.h"
-#include "mainwin/TMyWindow.h"
-#include "procedures/Help.h"
+#include "resources/ids.h"
+#include "state/Document.h"
+#include "state/EditorState.h"
 
 #include "pm/dos.h"
 #include "pm/mle.h"
@@ -53,7 +54,7 @@ FILEDLG FileDialogRecord(ULONG fl, PSZ title)
     record.pszOKButton = nullptr;
     record.pfnDlgProc = FileDlgProc;
     record.hMod = 0;
-    record.usDlgId = 100;
+    record.usDlgId = DLG_FILE;
     return record;
 }
 
@@ -62,13 +63,14 @@ FILEDLG FileDialogRecord(ULONG fl, PSZ title)
 USHORT AskSaveChanges(HWND owner)
 {
     if (LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr)) == 0) return MBID_NO;
-    WinLoadMessage(hab, 0, 1, sizeof messageBuffer, messageBuffer);
+    WinLoadMessage(hab, 0, MSG_ASK_SAVE_CHANGES, sizeof messageBuffer, messageBuffer);
     switch (ShowMessageBox(owner, messageBuffer, "", questionStyle, 0)) {
     case MBID_CANCEL:
         return MBID_CANCEL;
     case MBID_YES:
-        SaveFile(owner);
-        return MBID_NO;
+        // A save that did not happen (Save As cancelled, a failed write)
+        // must not let the caller drop the text.
+        return SaveFile(owner) ? MBID_NO : MBID_CANCEL;
     default:
         return MBID_NO;
     }
@@ -78,8 +80,7 @@ void NewFile(HWND owner)
 {
     if (AskSaveChanges(owner) == MBID_CANCEL) return;
     ClearDocument();
-    fileName[0] = '\0';
-    UpdateTitle(hwndFrame);
+    SetFileName(nullptr);
 }
 
 void ClearDocument()
@@ -97,15 +98,15 @@ void OpenFile(HWND owner, ULONG import)
     if (!import && AskSaveChanges(owner) == MBID_CANCEL) return;
 
     char title[256];
-    if (WinLoadString(hab, 0, 2, sizeof title, title) == 0) {
-        ShowTableMessage(owner, 3);
+    if (WinLoadString(hab, 0, STR_OPEN_TITLE, sizeof title, title) == 0) {
+        ShowTableMessage(owner, MSG_CANNOT_LOAD_STRING);
         return;
     }
     FILEDLG record = FileDialogRecord(FDS_CENTER | FDS_CUSTOM | FDS_HELPBUTTON | FDS_OPEN_DIALOG, title);
 
     char filter[256];
-    if (WinLoadString(hab, 0, 1, sizeof filter, filter) == 0) {
-        ShowTableMessage(owner, 3);
+    if (WinLoadString(hab, 0, STR_FILE_FILTER, sizeof filter, filter) == 0) {
+        ShowTableMessage(owner, MSG_CANNOT_LOAD_STRING);
         return;
     }
 
@@ -129,10 +130,15 @@ void OpenFile(HWND owner, ULONG import)
 
     if (!import) {
         ClearDocument();
-        std::strcpy(fileName, record.szFullFile);
+        SetFileName(record.szFullFile);
     }
     LoadFile(owner, record.szFullFile);
-    if (import) SetChanged(TRUE);
+    if (import) {
+        SetChanged(TRUE);
+    } else {
+        // Loading a file is not an edit: Undo must not empty the document.
+        WinSendMsg(hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
+    }
 }
 
 void LoadFile(HWND owner, PCSZ path)
@@ -145,17 +151,15 @@ void LoadFile(HWND owner, PCSZ path)
     PVOID transferBuffer = nullptr;
     if (DosOpen(path, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
                 OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR) {
-        ShowTableMessage(owner, 4);
-        fileName[0] = '\0';
-        UpdateTitle(hwndFrame);
+        ShowTableMessage(owner, MSG_CANNOT_OPEN_INPUT);
+        SetFileName(nullptr);
     } else if (DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status) != NO_ERROR) {
         // Only a file larger than the edit control can address gets here.
-        ShowTableMessage(owner, 7);
-        fileName[0] = '\0';
-        UpdateTitle(hwndFrame);
+        ShowTableMessage(owner, MSG_CANNOT_READ);
+        SetFileName(nullptr);
         DosClose(file);
     } else if (DosAllocMem(&transferBuffer, transferSize, PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_TILE) != NO_ERROR) {
-        ShowTableMessage(owner, 6);
+        ShowTableMessage(owner, MSG_CANNOT_ALLOCATE);
         DosClose(file);
     } else {
         IPT insertionPoint = -1;
@@ -164,9 +168,8 @@ void LoadFile(HWND owner, PCSZ path)
         while (total < status.cbFile) {
             ULONG read = 0;
             if (DosRead(file, transferBuffer, transferSize, &read) != NO_ERROR) {
-                fileName[0] = '\0';
-                UpdateTitle(hwndFrame);
-                ShowTableMessage(owner, 7);
+                SetFileName(nullptr);
+                ShowTableMessage(owner, MSG_CANNOT_READ);
                 failed = true;
                 break;
             }
@@ -178,18 +181,15 @@ void LoadFile(HWND owner, PCSZ path)
         if (!failed) SetChanged(FALSE);
         DosFreeMem(transferBuffer);
         DosClose(file);
-        if (!failed) UpdateTitle(hwndFrame);
+        if (!failed) UpdateTitle();
     }
 
     WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
 }
 
-void SaveFile(HWND owner)
+BOOL SaveFile(HWND owner)
 {
-    if (fileName[0] == '\0') {
-        SaveFileAs(owner);
-        return;
-    }
+    if (fileName[0] == '\0') return SaveFileAs(owner);
     // The new text goes into a new file beside the old one, which replaces
     // the old file only once every byte is written and on the disk, so a
     // failed save never loses what was saved before.
@@ -197,16 +197,18 @@ void SaveFile(HWND owner)
     ULONG action;
     if (DosOpen(fileName, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
                 OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY | OPEN_FLAGS_REPLACE_ON_CLOSE, nullptr) != NO_ERROR) {
-        ShowTableMessage(owner, 8);
-        return;
+        ShowTableMessage(owner, MSG_CANNOT_OPEN_OUTPUT);
+        return FALSE;
     }
     BOOL written = WriteDocument(file);
     // Nothing short of the whole text may replace the old file.
     if (!written) DosAbandonReplacement(file);
     if (DosClose(file) != NO_ERROR || !written) {
-        ShowTableMessage(owner, 9);
+        ShowTableMessage(owner, MSG_CANNOT_WRITE);
         SetChanged(TRUE);
+        return FALSE;
     }
+    return TRUE;
 }
 
 BOOL WriteDocument(HFILE file)
@@ -240,33 +242,32 @@ BOOL WriteDocument(HFILE file)
     return written;
 }
 
-void SaveFileAs(HWND owner)
+BOOL SaveFileAs(HWND owner)
 {
     char candidate[256];
     std::strcpy(candidate, fileName);
     for (;;) {
-        if (AskSaveFileName(candidate) == 0) return;
+        if (AskSaveFileName(candidate) == 0) return FALSE;
         ULONG action;
         if (!ProbeOutputFile(candidate, action)) {
-            ShowTableMessage(owner, 8);
-            return;
+            ShowTableMessage(owner, MSG_CANNOT_OPEN_OUTPUT);
+            return FALSE;
         }
         if (action != FILE_EXISTED) break;
-        WinLoadMessage(hab, 0, 2, sizeof messageBuffer, messageBuffer);
+        WinLoadMessage(hab, 0, MSG_ASK_OVERWRITE, sizeof messageBuffer, messageBuffer);
         ULONG answer = ShowMessageBox(hwndEdit, messageBuffer, "", questionStyle, 0);
         if (answer == MBID_YES) break;
-        if (answer == MBID_CANCEL) return;
+        if (answer == MBID_CANCEL) return FALSE;
     }
-    std::strcpy(fileName, candidate);
-    UpdateTitle(hwndFrame);
-    SaveFile(owner);
+    SetFileName(candidate);
+    return SaveFile(owner);
 }
 
 ULONG AskSaveFileName(char (&name)[256])
 {
     char title[256];
-    if (WinLoadString(hab, 0, 4, sizeof title, title) == 0) {
-        ShowTableMessage(hwndClient, 3);
+    if (WinLoadString(hab, 0, STR_SAVE_TITLE, sizeof title, title) == 0) {
+        ShowTableMessage(hwndClient, MSG_CANNOT_LOAD_STRING);
         title[0] = '\0';
     }
     FILEDLG record = FileDialogRecord(
@@ -286,16 +287,16 @@ extern "C" __attribute__((visibility("default"))) MRESULT FileDlgProc(HWND hwnd,
 {
     switch (msg & 0xffff) {
     case WM_COMMAND:
-        if (SHORT1FROMMP(mp1) == 998) WinSendMsg(hwnd, WM_HELP, nullptr, nullptr);
+        if (SHORT1FROMMP(mp1) == BTN_HELP) WinSendMsg(hwnd, WM_HELP, nullptr, nullptr);
         break;
     case WM_HELP: {
         auto* record = static_cast<FILEDLG*>(WinQueryWindowPtr(hwnd, QWL_USER));
         if (record && (record->fl & FDS_OPEN_DIALOG)) {
-            ShowDialogHelp(2230);
+            ShowDialogHelp(HELP_OPEN);
             return nullptr;
         }
         if (record && (record->fl & FDS_SAVEAS_DIALOG)) {
-            ShowDialogHelp(2250);
+            ShowDialogHelp(HELP_SAVE_AS);
             return nullptr;
         }
         break;

@@ -10,9 +10,12 @@
 void NewFile(HWND owner);
 // import 0: Open; import 1: Import at the cursor.
 void OpenFile(HWND owner, ULONG import);
-void SaveFile(HWND owner);
-void SaveFileAs(HWND owner);
-// MBID_CANCEL when the user chose Cancel, MBID_NO otherwise.
+// TRUE when the text is on the disk; FALSE when the save did not happen
+// (Save As cancelled, or a failure the user was shown).
+BOOL SaveFile(HWND owner);
+BOOL SaveFileAs(HWND owner);
+// MBID_CANCEL when the user chose Cancel, or Yes and the save did not happen;
+// MBID_NO when the text may be dropped.
 USHORT AskSaveChanges(HWND owner);
 void LoadFile(HWND owner, PCSZ path);
 // Writes the edit control's whole text into file. FALSE when a write failed.

@@ -1,6 +1,6 @@
 #include "framework/MessageBoxes.h"
 
-#include "mainwin/EditorState.h"
+#include "state/EditorState.h"
 
 ULONG ShowMessageBox(HWND owner, PCSZ text, PCSZ title, USHORT style, ULONG alarm)
 {

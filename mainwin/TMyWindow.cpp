@@ -2,14 +2,14 @@
 
 #include "editing/FileCommands.h"
 #include "framework/TDialog.h"
-#include "mainwin/EditorState.h"
-#include "procedures/Help.h"
+#include "resources/ids.h"
+#include "state/Document.h"
+#include "state/EditorState.h"
+#include "framework/Help.h"
 #include "settings/SettingsStore.h"
 
 #include "pm/mle.h"
 
-#include <cctype>
-#include <cstring>
 
 const MessageEntry<TMyWindow> TMyWindow::messageMap[] = {
     {WM_CREATE, &TMyWindow::OnCreate},
@@ -33,8 +33,8 @@ TMyWindow::TMyWindow()
         cy = static_cast<SHORT>(windowRect[3]);
     }
     Create();
-    UpdateTitle(TWindow::hwndFrame);
     ::hwndFrame = TWindow::hwndFrame;
+    UpdateTitle();
     CreateHelp();
 
     startData.Length = 60;
@@ -76,8 +76,9 @@ MRESULT TMyWindow::OnCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     ::hwndEdit = TEditWindow::hwndEdit;
     WinSendMsg(::hwndEdit, MLM_SETTEXTCOLOR, MPFROMLONG(static_cast<ULONG>(foreColor)), nullptr);
     WinSendMsg(::hwndEdit, MLM_SETBACKCOLOR, MPFROMLONG(static_cast<ULONG>(backColor)), nullptr);
-    WinSendMsg(::hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
     if (fileName[0] != '\0') LoadFile(::hwndEdit, fileName);
+    // Loading the start-up file is not an edit that Undo could take back.
+    WinSendMsg(::hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
     return nullptr;
 }
 
@@ -96,29 +97,29 @@ MRESULT TMyWindow::OnInitMenu(HWND hwnd, ULONG, MPARAM mp1, MPARAM mp2)
 {
     HWND menu = HWNDFROMMP(mp2);
     switch (SHORT1FROMMP(mp1)) {
-    case 100:
-        SetItemEnabled(menu, 110, LONGFROMMR(WinSendMsg(::hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr)) != 0);
+    case MENU_FILE:
+        SetItemEnabled(menu, CMD_SAVE, LONGFROMMR(WinSendMsg(::hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr)) != 0);
         break;
-    case 200: {
-        SetItemEnabled(menu, 201, SHORT1FROMMR(WinSendMsg(::hwndEdit, MLM_QUERYUNDO, nullptr, nullptr)) != 0);
+    case MENU_EDIT: {
+        SetItemEnabled(menu, CMD_UNDO, SHORT1FROMMR(WinSendMsg(::hwndEdit, MLM_QUERYUNDO, nullptr, nullptr)) != 0);
         bool selection = HasSelection();
-        SetItemEnabled(menu, 203, selection);
-        SetItemEnabled(menu, 202, selection);
-        SetItemEnabled(menu, 204, WinQueryClipbrdFmtInfo(hab, CF_TEXT, nullptr) != FALSE);
-        SetItemEnabled(menu, 205, selection);
-        SetItemEnabled(menu, 225, LONGFROMMR(WinSendMsg(::hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr)) != 0);
-        SetItemEnabled(menu, 226, searchAgainEnabled != 0);
+        SetItemEnabled(menu, CMD_COPY, selection);
+        SetItemEnabled(menu, CMD_CUT, selection);
+        SetItemEnabled(menu, CMD_PASTE, WinQueryClipbrdFmtInfo(hab, CF_TEXT, nullptr) != FALSE);
+        SetItemEnabled(menu, CMD_CLEAR, selection);
+        SetItemEnabled(menu, CMD_SEARCH, LONGFROMMR(WinSendMsg(::hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr)) != 0);
+        SetItemEnabled(menu, CMD_SEARCH_AGAIN, searchAgainEnabled != 0);
         break;
     }
-    case 500:
-        SetItemEnabled(menu, 750, LONGFROMMR(WinSendMsg(::hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr)) != 0);
+    case MENU_COMPILE:
+        SetItemEnabled(menu, CMD_RUN, LONGFROMMR(WinSendMsg(::hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr)) != 0);
         break;
-    case 900:
+    case MENU_HELP:
         if (helpAvailable == 0) {
             HWND menuBar = WinWindowFromID(WinQueryWindow(hwnd, QW_PARENT), FID_MENU);
-            SetItemEnabled(menuBar, 901, false);
-            SetItemEnabled(menuBar, 903, false);
-            SetItemEnabled(menuBar, 902, false);
+            SetItemEnabled(menuBar, CMD_HELP_INDEX, false);
+            SetItemEnabled(menuBar, CMD_USING_HELP, false);
+            SetItemEnabled(menuBar, CMD_GENERAL_HELP, false);
         }
         break;
     default:
@@ -131,35 +132,35 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     USHORT command = SHORT1FROMMP(mp1);
     switch (command) {
-    case 101:
+    case CMD_NEW:
         NewFile(hwnd);
         return nullptr;
-    case 102:
+    case CMD_OPEN:
         OpenFile(hwnd, 0);
         return nullptr;
-    case 103:
+    case CMD_IMPORT:
         OpenFile(hwnd, 1);
         return nullptr;
-    case 110:
+    case CMD_SAVE:
         SaveFile(hwnd);
         return nullptr;
-    case 111:
+    case CMD_SAVE_AS:
         SaveFileAs(hwnd);
         return nullptr;
-    case 199:
+    case CMD_EXIT:
         WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
         return nullptr;
-    case 901:
+    case CMD_HELP_INDEX:
         if (helpAvailable) ShowHelpIndex();
         return nullptr;
-    case 902:
+    case CMD_GENERAL_HELP:
         if (helpAvailable) ShowGeneralHelp();
         return nullptr;
-    case 903:
+    case CMD_USING_HELP:
         if (helpAvailable) ShowUsingHelp();
         return nullptr;
-    case 998: {
-        TDialog about(HWND_DESKTOP, hwnd, 0, 1000, "");
+    case CMD_ABOUT: {
+        TDialog about(HWND_DESKTOP, hwnd, 0, DLG_ABOUT, "");
         about.RunModal();
         return nullptr;
     }
@@ -170,36 +171,4 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
-}
-
-void UpdateTitle(HWND frame)
-{
-    char title[256];
-    std::size_t used = 0;
-    auto append = [&](const char* text) {
-        for (; *text != '\0' && used + 1 < sizeof title; ++text) title[used++] = *text;
-        title[used] = '\0';
-    };
-    WinLoadString(hab, 0, 6, sizeof textBuffer, textBuffer);
-    append(textBuffer);
-    append(" - ");
-    if (fileName[0] != '\0') {
-        // The title shows the name in upper case; fileName keeps the case
-        // that reaches the file, which matters on a case-sensitive system.
-        // A path too long for the title loses its start, so that the file's
-        // own name stays in sight.
-        const char* shown = fileName;
-        const std::size_t room = sizeof title - 1 - used;
-        if (std::strlen(fileName) > room) {
-            append("...");
-            shown = fileName + std::strlen(fileName) - (room - 3);
-        }
-        for (; *shown != '\0' && used + 1 < sizeof title; ++shown)
-            title[used++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*shown)));
-        title[used] = '\0';
-    } else {
-        WinLoadString(hab, 0, 7, sizeof textBuffer, textBuffer);
-        append(textBuffer);
-    }
-    WinSetWindowText(frame, title);
 }

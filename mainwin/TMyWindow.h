@@ -19,6 +19,3 @@ public:
 private:
     static const MessageEntry<TMyWindow> messageMap[];
 };
-
-// Composes the title from fileName and sets it on frame.
-void UpdateTitle(HWND frame);

@@ -1,7 +1,7 @@
 #include "settings/SettingsStore.h"
 
 #include "framework/MessageBoxes.h"
-#include "mainwin/EditorState.h"
+#include "state/EditorState.h"
 
 #include "pm/profile.h"
 

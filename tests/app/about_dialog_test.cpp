@@ -8,7 +8,7 @@
 
 #include "framework/DialogObject.h"
 #include "framework/TDialog.h"
-#include "mainwin/EditorState.h"
+#include "state/EditorState.h"
 
 #include "pm/testhooks.h"
 

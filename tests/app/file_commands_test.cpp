@@ -8,7 +8,7 @@
 #include "FileContents.h"
 
 #include "editing/FileCommands.h"
-#include "mainwin/EditorState.h"
+#include "state/EditorState.h"
 
 #include "pm/mle.h"
 #include "pm/stddlg.h"

@@ -5,11 +5,11 @@
 #include "FileContents.h"
 
 #include "framework/PMApp.h"
-#include "mainwin/EditorState.h"
+#include "state/EditorState.h"
 #include "mainwin/TMyWindow.h"
-#include "procedures/Help.h"
+#include "framework/Help.h"
 
-#include "help_query.h"
+#include "help/help_query.h"
 
 #include "pm/help.h"
 #include "pm/testhooks.h"

@@ -1,8 +1,8 @@
 // The program's help library, QUILLET.HLP as the build makes it beside the
 // program: every panel that the program's help tables and dialogs name is in
 // it, and the help manager shows each of them.
-#include "platform/src/help_library_reader.h"
-#include "platform/src/help_tables.h"
+#include "platform/src/help/help_library_reader.h"
+#include "platform/src/help/help_tables.h"
 
 #include "pm/help.h"
 #include "pm/testhooks.h"

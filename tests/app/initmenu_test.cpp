@@ -4,7 +4,7 @@
 #include "AppFixture.h"
 
 #include "framework/PMApp.h"
-#include "mainwin/EditorState.h"
+#include "state/EditorState.h"
 #include "mainwin/TMyWindow.h"
 
 #include "pm/mle.h"

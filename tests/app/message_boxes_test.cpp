@@ -5,7 +5,7 @@
 
 #include "framework/MessageBoxes.h"
 #include "framework/PMApp.h"
-#include "mainwin/EditorState.h"
+#include "state/EditorState.h"
 #include "mainwin/TMyWindow.h"
 
 #include "pm/testhooks.h"

@@ -2,7 +2,7 @@
 // platform: menu and accelerators 256, the texts, the help tables, the dialog
 // templates, the faces and the icon.
 #include "bpmcc/include/bpmcc.h"
-#include "platform/src/resources.h"
+#include "platform/src/resources/resources.h"
 
 #include "pm/mle.h"
 #include "pm/win.h"

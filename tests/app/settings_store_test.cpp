@@ -9,7 +9,7 @@
 #include "FileContents.h"
 
 #include "framework/MessageBoxes.h"
-#include "mainwin/EditorState.h"
+#include "state/EditorState.h"
 
 #include "pm/profile.h"
 #include "pm/testhooks.h"

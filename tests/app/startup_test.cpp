@@ -4,7 +4,8 @@
 
 #include "framework/PMApp.h"
 #include "framework/TWindow.h"
-#include "mainwin/EditorState.h"
+#include "state/Document.h"
+#include "state/EditorState.h"
 #include "mainwin/TMyWindow.h"
 
 #include "pm/dos.h"
@@ -23,7 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "wm.h"
+#include "window/wm.h"
 
 int QuilletMain(int argc, char* argv[]);
 
@@ -72,8 +73,7 @@ TEST_F(StartupTest, ALongPathKeepsItsFileNameInTheTitle)
 {
     StartProgram();
     std::string path = "/" + std::string(230, 'd') + "/Long-Name.cmd";
-    std::strcpy(fileName, path.c_str());
-    UpdateTitle(Frame());
+    SetFileName(path.c_str());
     const std::string title = Title();
     EXPECT_EQ(title.size(), 255u);
     EXPECT_EQ(title.rfind("Quillet for OS/2 - ...", 0), 0u) << title;

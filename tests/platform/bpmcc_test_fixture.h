@@ -9,8 +9,8 @@
 #include "pm/dos.h"
 #include "pm/testhooks.h"
 #include "pm/win.h"
-#include "resources.h"
-#include "wm.h"
+#include "resources/resources.h"
+#include "window/wm.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "pm/testhooks.h"
 #include "pm/win.h"
-#include "wm.h"
+#include "window/wm.h"
 
 #include <QApplication>
 #include <QMouseEvent>

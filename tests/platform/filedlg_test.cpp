@@ -2,7 +2,7 @@
 // patterns, and the dialog itself run through the custom template 4100 (a
 // copy of the program's) over real files in a temporary folder.
 #include "dialog_test_fixture.h"
-#include "filedlg_paths.h"
+#include "dialogs/filedlg_paths.h"
 
 #include "pm/dos.h"
 #include "pm/stddlg.h"

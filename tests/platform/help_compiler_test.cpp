@@ -1,9 +1,9 @@
 // The help compiler, run as the build runs it: what a source says is what the
 // help manager reads back, and a source with mistakes fails with the file and
 // line of each one and writes nothing.
-#include "help_library_format.h"
-#include "help_library_reader.h"
-#include "help_library_writer.h"
+#include "help/help_library_format.h"
+#include "help/help_library_reader.h"
+#include "help/help_library_writer.h"
 
 #include <QDir>
 #include <QFile>

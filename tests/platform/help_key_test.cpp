@@ -3,7 +3,7 @@
 // button, and the extended help when nothing else applies.
 #include "help_test_fixture.h"
 
-#include "wm.h"
+#include "window/wm.h"
 
 #include <QAction>
 #include <QMenu>

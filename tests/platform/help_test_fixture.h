@@ -5,10 +5,10 @@
 
 #include "WmFixture.h"
 
-#include "help_library_model.h"
-#include "help_library_writer.h"
-#include "help_query.h"
-#include "help_window.h"
+#include "help/help_library_model.h"
+#include "help/help_library_writer.h"
+#include "help/help_query.h"
+#include "help/help_window.h"
 
 #include "pm/help.h"
 #include "pm/testhooks.h"

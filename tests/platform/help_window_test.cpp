@@ -3,8 +3,8 @@
 // usable beside it.
 #include "help_test_fixture.h"
 
-#include "help_panel_html.h"
-#include "wm.h"
+#include "help/help_panel_html.h"
+#include "window/wm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // Colours, fonts, refresh and the widget's set-up: what the control shows.
-#include "fontmap.h"
+#include "graphics/fontmap.h"
 #include "mle_test_fixture.h"
 
 #include "pm/gpi.h"

@@ -4,8 +4,8 @@
 // transfer buffer the way file loading and saving do.
 #pragma once
 
-#include "mle_widget.h"
-#include "wm.h"
+#include "mle/mle_widget.h"
+#include "window/wm.h"
 
 #include "pm/mle.h"
 #include "pm/testhooks.h"

@@ -2,8 +2,8 @@
 // and a lock held by a process that hangs does not hang the writer.
 #include "pm/profile.h"
 
-#include "profile_disk.h"
-#include "profile_lock.h"
+#include "profiles/profile_disk.h"
+#include "profiles/profile_lock.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // compiler: what a script says is what the loader gives back.
 #include "pmrc_runner.h"
 
-#include "resources.h"
+#include "resources/resources.h"
 
 #include "pm/dos.h"
 #include "pm/win.h"

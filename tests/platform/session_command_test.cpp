@@ -1,7 +1,7 @@
 // How a start record becomes the command that runs: the command processor's
 // arguments, other programs' words, and where the programs are found.
 
-#include "session_command.h"
+#include "sessions/session_command.h"
 #include "session_test_fixture.h"
 
 #include <algorithm>

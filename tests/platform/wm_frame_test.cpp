@@ -9,7 +9,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
-#include "wm.h"
+#include "window/wm.h"
 
 namespace {
 

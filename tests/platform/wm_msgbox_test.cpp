@@ -10,7 +10,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "wm.h"
+#include "window/wm.h"
 
 namespace {
 

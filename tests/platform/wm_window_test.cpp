@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "wm.h"
+#include "window/wm.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
 #include "framework/PMApp.h"
-#include "mainwin/EditorState.h"
+#include "state/EditorState.h"
 #include "mainwin/TMyWindow.h"
 
 #include "pm/dos.h"

@@ -11,8 +11,8 @@
 #include "library_builder.h"
 #include "source_reader.h"
 
-#include "help_library_reader.h"
-#include "help_library_writer.h"
+#include "help/help_library_reader.h"
+#include "help/help_library_writer.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "diagnostics.h"
 #include "source_model.h"
 
-#include "help_library_model.h"
+#include "help/help_library_model.h"
 
 #include <optional>
 #include <vector>

@@ -2,7 +2,7 @@
 // and blocks of still unparsed text, each piece remembering its source line.
 #pragma once
 
-#include "help_library_model.h"
+#include "help/help_library_model.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #include "output.h"
 
 #include "byte_writer.h"
-#include "resources.h"
+#include "resources/resources.h"
 
 #include <cstdio>
 #include <filesystem>

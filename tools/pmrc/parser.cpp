@@ -1,7 +1,7 @@
 #include "parser.h"
 
 #include "byte_writer.h"
-#include "resources.h"
+#include "resources/resources.h"
 
 #include <filesystem>
 #include <fstream>

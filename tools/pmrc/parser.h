@@ -1,6 +1,6 @@
 // The parser of resource scripts: turns the statements into resources, each
 // the type, id and bytes that the platform's loader reads (the layout is
-// described in platform/src/resources.h).
+// described in platform/src/resources/resources.h).
 //
 //   STRINGTABLE BEGIN id ["," ] "text" ... END
 //   MESSAGETABLE BEGIN id ["," ] "text" ... END

@@ -2,7 +2,7 @@
 #include "parser.h"
 
 #include "byte_writer.h"
-#include "resources.h"
+#include "resources/resources.h"
 
 namespace pmrc {
 namespace {

@@ -1,7 +1,7 @@
 // Profiles: named stores of applications, keys and raw byte values.
 //
 // A profile is a text file that a person can read and edit (see
-// platform/src/profile_text.h for its layout). Every write goes through to the
+// platform/src/profiles/profile_text.h for its layout). Every write goes through to the
 // file at once and is merged with what other handles and other processes wrote
 // meanwhile, so two programs saving the same profile keep each other's keys.
 // Application and key names are case-sensitive byte strings.

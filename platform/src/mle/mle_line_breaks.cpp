@@ -1,0 +1,186 @@
+#include "mle/mle_line_breaks.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+namespace pm {
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Marker numbers; the margins are zero wide, so markers are never drawn.
+constexpr int kMarkerOf[] = {2, 0, 1};  // indexed by LineBreak: CrLf, Lf, Cr
+constexpr long kAllBreakMarkers = 0x7;
+
+int MarkerOf(LineBreak lineBreak) { return kMarkerOf[static_cast<int>(lineBreak)]; }
+
+}  // namespace
+
+QByteArray BytesOfLineBreak(LineBreak lineBreak)
+{
+    switch (lineBreak) {
+    case LineBreak::Lf:
+        return QByteArrayLiteral("\n");
+    case LineBreak::Cr:
+        return QByteArrayLiteral("\r");
+    default:
+        return QByteArrayLiteral("\r\n");
+    }
+}
+
+// Runs of bytes between line breaks are copied whole; only the breaks are
+// looked at one by one. Until the first CR the text is what the document
+// holds, so text with LF breaks alone is not copied at all.
+void ConvertIncoming(const char* text, std::size_t length, IncomingText& incoming, std::string& storage)
+{
+    incoming.breaks.clear();
+    incoming.endsWithCr = false;
+    storage.clear();
+    bool converted = false;
+    const char* const end = text + length;
+    const char* run = text;
+    for (const char* cursor = text; cursor < end; ++cursor) {
+        const char byte = *cursor;
+        if (byte == '\n') {
+            incoming.breaks.push_back(LineBreak::Lf);
+            continue;
+        }
+        if (byte != '\r')
+            continue;
+        storage.append(run, static_cast<std::size_t>(cursor - run));
+        storage.push_back('\n');
+        converted = true;
+        if (cursor + 1 < end && cursor[1] == '\n') {
+            incoming.breaks.push_back(LineBreak::CrLf);
+            ++cursor;
+        } else {
+            incoming.breaks.push_back(LineBreak::Cr);
+            incoming.endsWithCr = cursor + 1 == end;
+        }
+        run = cursor + 1;
+    }
+    if (!converted) {
+        incoming.bytes = text;
+        incoming.length = length;
+        return;
+    }
+    storage.append(run, static_cast<std::size_t>(end - run));
+    incoming.bytes = storage.data();
+    incoming.length = storage.size();
+}
+
+MleLineBreaks::MleLineBreaks(QsciScintillaBase& editor) : editor_(editor) {}
+
+LineBreak MleLineBreaks::breakOfLine(long line) const
+{
+    if (line == heldCrLine_)
+        return LineBreak::Cr;
+    if (!hasMarkers_)
+        return style_;
+    const long markers = editor_.SendScintilla(Sci::SCI_MARKERGET, line);
+    for (LineBreak kind : {LineBreak::Lf, LineBreak::Cr, LineBreak::CrLf}) {
+        if (markers & (1L << MarkerOf(kind)))
+            return kind;
+    }
+    return style_;
+}
+
+void MleLineBreaks::setBreakOfLine(long line, LineBreak lineBreak)
+{
+    if (line == heldCrLine_)
+        heldCrLine_ = -1;
+    if (hasMarkers_)
+        editor_.SendScintilla(Sci::SCI_MARKERDELETE, static_cast<unsigned long>(line), -1L);
+    if (lineBreak == style_)
+        return;
+    editor_.SendScintilla(Sci::SCI_MARKERADD, static_cast<unsigned long>(line), static_cast<long>(MarkerOf(lineBreak)));
+    hasMarkers_ = true;
+}
+
+void MleLineBreaks::markInserted(long firstLine, const std::vector<LineBreak>& breaks)
+{
+    settle();
+    for (std::size_t i = 0; i < breaks.size(); ++i) {
+        if (breaks[i] != style_)
+            setBreakOfLine(firstLine + static_cast<long>(i), breaks[i]);
+    }
+}
+
+void MleLineBreaks::holdCr(long line) { heldCrLine_ = line; }
+
+void MleLineBreaks::releaseHeldCr()
+{
+    if (heldCrLine_ >= 0)
+        setBreakOfLine(heldCrLine_, LineBreak::Cr);
+}
+
+std::vector<LineBreak> MleLineBreaks::breaksBetween(long start, long end) const
+{
+    std::vector<LineBreak> breaks;
+    if (!hasMarkers_ && heldCrLine_ < 0)
+        return breaks;
+    const long first = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, start);
+    const long last = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, end);
+    const bool holdsCr = heldCrLine_ >= first && heldCrLine_ < last;
+    if ((!hasMarkers_ && !holdsCr) || last <= first)
+        return breaks;
+    breaks.reserve(static_cast<std::size_t>(last - first));
+    for (long line = first; line < last; ++line)
+        breaks.push_back(breakOfLine(line));
+    return breaks;
+}
+
+void MleLineBreaks::beforeInsert(long position)
+{
+    settle();
+    releaseHeldCr();
+    if (!hasMarkers_)
+        return;
+    insertPending_ = true;
+    pendingLine_ = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
+    pendingLineCount_ = editor_.SendScintilla(Sci::SCI_GETLINECOUNT);
+}
+
+// The lines an insertion added come after the line it went into, and the
+// tail of that line, with its break, is now the last of them.
+void MleLineBreaks::settle()
+{
+    if (!insertPending_)
+        return;
+    insertPending_ = false;
+    const long added = editor_.SendScintilla(Sci::SCI_GETLINECOUNT) - pendingLineCount_;
+    if (added <= 0)
+        return;
+    const long markers = editor_.SendScintilla(Sci::SCI_MARKERGET, pendingLine_) & kAllBreakMarkers;
+    if (markers == 0)
+        return;
+    editor_.SendScintilla(Sci::SCI_MARKERDELETE, static_cast<unsigned long>(pendingLine_), -1L);
+    editor_.SendScintilla(Sci::SCI_MARKERADDSET, static_cast<unsigned long>(pendingLine_ + added), markers);
+}
+
+// Scintilla merges the markers of the lines a deletion removes into the line
+// they join; the breaks that go are those of the first line and all but the
+// last removed one, so their markers go first.
+void MleLineBreaks::beforeDelete(long position, long length)
+{
+    settle();
+    const long documentLength = editor_.SendScintilla(Sci::SCI_GETLENGTH);
+    if (position == 0 && length == documentLength) {
+        // An emptied text is a new document again.
+        heldCrLine_ = -1;
+        style_ = LineBreak::CrLf;
+        if (hasMarkers_)
+            editor_.SendScintilla(Sci::SCI_MARKERDELETEALL, -1L);
+        hasMarkers_ = false;
+        return;
+    }
+    releaseHeldCr();
+    if (!hasMarkers_)
+        return;
+    const long first = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
+    const long last = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, position + length);
+    for (long line = first; line < last; ++line)
+        editor_.SendScintilla(Sci::SCI_MARKERDELETE, static_cast<unsigned long>(line), -1L);
+}
+
+}  // namespace pm

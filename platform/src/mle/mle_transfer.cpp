@@ -1,0 +1,208 @@
+#include "mle/mle_transfer.h"
+
+#include "mle/mle_line_breaks.h"
+#include "mle/mle_widget.h"
+
+#include "pm/mle.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pm {
+
+namespace {
+using Sci = QsciScintillaBase;
+constexpr long kTextOutBlock = 64 * 1024;
+constexpr long kMinimumReserve = 256 * 1024;
+}  // namespace
+
+void MleTransfer::setBuffer(char* buffer, ULONG size)
+{
+    buffer_ = buffer;
+    size_ = buffer ? size : 0;
+}
+
+ULONG MleTransfer::importText(MleWidget& widget, IPT* point, ULONG count)
+{
+    if (!point || !buffer_) {
+        qWarning("MLM_IMPORT without an insertion point or transfer buffer");
+        return 0;
+    }
+    count = std::min(count, size_);
+    if (count == 0)
+        return 0;
+    MleWidget::Operation operation(widget, MLM_IMPORT);
+    const long position = *point == -1 ? widget.caretPosition() : widget.positionOfIpt(*point);
+    const long end = insertIncoming(widget, position, buffer_, count);
+    *point = widget.iptOfPosition(end);
+    return count;
+}
+
+long MleTransfer::insertIncoming(MleWidget& widget, long position, const char* bytes, std::size_t length)
+{
+    MleLineBreaks& breaks = widget.lineBreaks();
+    // The LF that completes a CR the last import ended with.
+    if (pendingCr_ && position == pendingCrPosition_ && widget.documentLength() == pendingCrLength_ &&
+        length > 0 && bytes[0] == '\n') {
+        if (styleFromPendingCr_)
+            breaks.setStyle(LineBreak::CrLf);
+        breaks.setBreakOfLine(widget.SendScintilla(Sci::SCI_LINEFROMPOSITION, position - 1), LineBreak::CrLf);
+        ++bytes;
+        --length;
+    }
+    pendingCr_ = false;
+    ConvertIncoming(bytes, length, incoming_, converted_);
+    const bool bringsFirstBreak = !incoming_.breaks.empty() && widget.SendScintilla(Sci::SCI_GETLINECOUNT) == 1;
+    if (bringsFirstBreak)
+        breaks.setStyle(incoming_.breaks.front());
+    reserveRoom(widget, static_cast<long>(incoming_.length));
+    const long firstLine = widget.SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
+    widget.replaceRange(position, position, incoming_.bytes, incoming_.length);
+    const long end = position + static_cast<long>(incoming_.length);
+    if (incoming_.endsWithCr) {
+        pendingCr_ = true;
+        pendingCrPosition_ = end;
+        pendingCrLength_ = widget.documentLength();
+        styleFromPendingCr_ = bringsFirstBreak && incoming_.breaks.size() == 1;
+        incoming_.breaks.pop_back();
+        breaks.markInserted(firstLine, incoming_.breaks);
+        breaks.holdCr(firstLine + static_cast<long>(incoming_.breaks.size()));
+    } else {
+        breaks.markInserted(firstLine, incoming_.breaks);
+    }
+    return end;
+}
+
+// Scintilla grows its text buffer by a sixth at a time, copying the whole
+// text into fresh memory each time; for a file imported in 4096-byte chunks
+// that is dozens of copies. Doubling the room ahead of the imports makes it a
+// handful. Scintilla clears all the room it is given, so all of it is
+// touched, and a page's first touch costs more than copying it: what an
+// import costs is above all the sum of the rooms it asked for, two to four
+// times the text when doubling, three to four and a half when growing by
+// half (a fifth slower, measured over files of 6 to 72 MB). The price is
+// memory: up to twice the text held, three times during the last copy.
+void MleTransfer::reserveRoom(MleWidget& widget, long incoming)
+{
+    const long needed = widget.documentLength() + incoming;
+    // Scintilla reallocates on its own when an insertion would fill the room exactly.
+    if (needed < reserved_)
+        return;
+    reserved_ = std::max(needed * 2, kMinimumReserve);
+    widget.SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(reserved_));
+}
+
+// Scintilla frees its buffer when the whole text goes, so the next import
+// must ask for room again.
+void MleTransfer::textEmptied()
+{
+    reserved_ = 0;
+    pendingCr_ = false;
+}
+
+ULONG MleTransfer::exportText(MleWidget& widget, IPT* point, ULONG* count)
+{
+    if (!point || !count || !buffer_) {
+        qWarning("MLM_EXPORT without an export point, count or transfer buffer");
+        return 0;
+    }
+    const long length = widget.documentLength();
+    long start = *point == -1 ? widget.caretPosition() : widget.positionOfIpt(*point);
+    const long room = static_cast<long>(std::min(*count, size_));
+    long written = 0;
+    const bool continuesUnit =
+        !pendingTail_.isEmpty() && *point == pendingTailPoint_ && length == pendingTailLength_;
+    if (continuesUnit) {
+        written = std::min(room, static_cast<long>(pendingTail_.size()));
+        std::memcpy(buffer_, pendingTail_.constData(), static_cast<std::size_t>(written));
+        pendingTail_.remove(0, written);
+        if (!pendingTail_.isEmpty()) {
+            *count -= static_cast<ULONG>(written);
+            return static_cast<ULONG>(written);
+        }
+        start = pendingTailUnitEnd_;
+    }
+    pendingTail_.clear();
+    long end = start;
+    written += writeOut(widget, start, length, buffer_ + written, room - written, &end);
+    if (written == 0 && start < length && room > 0)
+        return beginUnit(widget, point, count, start, room);
+    if (written == 0)
+        return 0;
+    *point = widget.iptOfPosition(end);
+    *count -= static_cast<ULONG>(written);
+    return static_cast<ULONG>(written);
+}
+
+// The next character or line break is longer than the room: its first bytes
+// go now, the rest with the next export from the same point.
+ULONG MleTransfer::beginUnit(MleWidget& widget, IPT* point, ULONG* count, long start, long room)
+{
+    const bool lineBreak = (widget.SendScintilla(Sci::SCI_GETCHARAT, start) & 0xff) == '\n';
+    const long unitEnd = lineBreak ? start + 1 : widget.SendScintilla(Sci::SCI_POSITIONAFTER, start);
+    const QByteArray unit = textOut(widget, start, unitEnd);
+    std::memcpy(buffer_, unit.constData(), static_cast<std::size_t>(room));
+    pendingTail_ = unit.mid(room);
+    pendingTailPoint_ = *point;
+    pendingTailLength_ = widget.documentLength();
+    pendingTailUnitEnd_ = unitEnd;
+    *count -= static_cast<ULONG>(room);
+    return static_cast<ULONG>(room);
+}
+
+// Line by line: the content as stored, then the line's break as it came in.
+long MleTransfer::writeOut(MleWidget& widget, long start, long stop, char* out, long room, long* end)
+{
+    MleLineBreaks& breaks = widget.lineBreaks();
+    breaks.settle();
+    long position = start;
+    long written = 0;
+    while (position < stop && written < room) {
+        const long line = widget.SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
+        const long lineEnd = widget.SendScintilla(Sci::SCI_GETLINEENDPOSITION, line);
+        long contentEnd = std::min(lineEnd, stop);
+        if (contentEnd - position > room - written) {
+            // Back to a character boundary.
+            contentEnd = widget.SendScintilla(Sci::SCI_POSITIONBEFORE, position + (room - written) + 1);
+            if (contentEnd <= position)
+                break;
+        }
+        if (contentEnd > position) {
+            const auto* bytes = reinterpret_cast<const char*>(widget.SendScintilla(
+                Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), contentEnd - position));
+            std::memcpy(out + written, bytes, static_cast<std::size_t>(contentEnd - position));
+            written += contentEnd - position;
+            position = contentEnd;
+        }
+        if (position != lineEnd || position >= stop)
+            break;
+        const QByteArray lineBreak = BytesOfLineBreak(breaks.breakOfLine(line));
+        if (lineBreak.size() > room - written)
+            break;
+        std::memcpy(out + written, lineBreak.constData(), static_cast<std::size_t>(lineBreak.size()));
+        written += lineBreak.size();
+        ++position;
+    }
+    *end = position;
+    return written;
+}
+
+QByteArray MleTransfer::textOut(MleWidget& widget, long start, long stop)
+{
+    QByteArray text;
+    QByteArray block(kTextOutBlock, '\0');
+    long position = start;
+    while (position < stop) {
+        long end = position;
+        const long written = writeOut(widget, position, stop, block.data(), kTextOutBlock, &end);
+        if (written == 0)
+            break;
+        text.append(block.constData(), written);
+        position = end;
+    }
+    return text;
+}
+
+}  // namespace pm

@@ -1,0 +1,595 @@
+#include "mle/mle_widget.h"
+
+#include "graphics/fontmap.h"
+#include "mle/mle_accessibility.h"
+#include "mle/mle_keys.h"
+#include "mle/mle_search.h"
+#include "mle/mle_text.h"
+
+#include "pm/win.h"
+
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pm {
+
+namespace {
+
+using Sci = QsciScintillaBase;
+constexpr long kSelectedTextLimit = 255;
+
+// Scintilla colours are 0x00BBGGRR.
+long ScintillaColor(LONG index)
+{
+    const LONG rgb = GpiQueryRGBColorOfIndex(index);
+    return ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff);
+}
+
+}  // namespace
+
+class MleWidget::Writable {
+public:
+    explicit Writable(MleWidget& widget) : widget_(widget)
+    {
+        if (widget_.readOnly_)
+            widget_.SendScintilla(SCI_SETREADONLY, 0L);
+    }
+    ~Writable()
+    {
+        if (widget_.readOnly_)
+            widget_.SendScintilla(SCI_SETREADONLY, 1L);
+    }
+    Writable(const Writable&) = delete;
+    Writable& operator=(const Writable&) = delete;
+
+private:
+    MleWidget& widget_;
+};
+
+MleWidget::Operation::Operation(MleWidget& widget, ULONG message) : widget_(widget)
+{
+    widget_.beginOperation(message);
+}
+
+MleWidget::Operation::~Operation() { widget_.endOperation(); }
+
+MleWidget::MleWidget(ULONG style, QWidget* parent)
+    : QsciScintilla(parent), lineIndex_(*this), lineBreaks_(*this)
+{
+    configure(style);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &MleWidget::onModified);
+    AttachMleAccessibility(*this);
+}
+
+MleWidget::~MleWidget() { DetachMleAccessibility(*this); }
+
+void MleWidget::configure(ULONG style)
+{
+    // A document without a style byte per text byte: nothing here is styled,
+    // and a 50 MB text would carry 50 MB of styles.
+    const long document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+    SendScintilla(SCI_SETCODEPAGE, static_cast<long>(SC_CP_UTF8));
+    // Every line break is one LF inside; mle_line_breaks.h keeps how each goes out.
+    SendScintilla(SCI_SETEOLMODE, static_cast<long>(SC_EOL_LF));
+    // The control's own undo step replaces Scintilla's history.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_SETLEXER, static_cast<long>(SCLEX_NULL));
+    for (int margin = 0; margin < 5; ++margin)
+        SendScintilla(SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin), 0L);
+    SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_NONE));
+    SendScintilla(SCI_SETSCROLLWIDTH, 1L);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
+    SendScintilla(SCI_USEPOPUP, 0L);
+    InstallMleKeyBindings(*this);
+
+    setFrameStyle((style & MLS_BORDER) ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+    // QScintilla resets the policies whenever the scroll bars are reconfigured,
+    // so they are set after everything that could do so.
+    setVerticalScrollBarPolicy((style & MLS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy((style & MLS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    readOnly_ = (style & MLS_READONLY) != 0;
+    SendScintilla(SCI_SETREADONLY, readOnly_ ? 1L : 0L);
+    ignoreTab_ = (style & MLS_IGNORETAB) != 0;
+    undo_.setEnabled((style & MLS_DISABLEUNDO) == 0);
+
+    font_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    applyFont();
+}
+
+void MleWidget::setNotifier(Notifier notifier) { notifier_ = std::move(notifier); }
+
+// ------------------------------------------------------------------ changes
+
+void MleWidget::onModified(int position, int type, const char*, int length, int, int, int, int, int, int)
+{
+    if (type & SC_MOD_BEFOREINSERT)
+        beforeInsert(position, length);
+    else if (type & SC_MOD_BEFOREDELETE)
+        beforeDelete(position, length);
+}
+
+void MleWidget::ensureOperation()
+{
+    if (operationDepth_ > 0)
+        return;
+    beginOperation(WM_CHAR);
+    implicitOperation_ = true;
+    QMetaObject::invokeMethod(this, &MleWidget::endImplicitOperation, Qt::QueuedConnection);
+}
+
+void MleWidget::beforeInsert(long position, long length)
+{
+    ensureOperation();
+    lineIndex_.beforeInsert(position, length);
+    lineBreaks_.beforeInsert(position);
+    undo_.recordInsert(position, length);
+    changed_ = true;
+    textChangedInOperation_ = true;
+}
+
+void MleWidget::beforeDelete(long position, long length)
+{
+    ensureOperation();
+    lineBreaks_.settle();
+    if (undo_.recording()) {
+        // A change-all records hundreds of thousands of these: the bytes are
+        // read where they lie.
+        const auto* bytes = reinterpret_cast<const char*>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), length));
+        undo_.recordDelete(position, std::string_view(bytes, static_cast<std::size_t>(length)),
+                           lineBreaks_.breaksBetween(position, position + length));
+    }
+    lineBreaks_.beforeDelete(position, length);
+    lineIndex_.beforeDelete(position, length);
+    if (position == 0 && length == documentLength())
+        transfer_.textEmptied();
+    changed_ = true;
+    textChangedInOperation_ = true;
+}
+
+void MleWidget::beginOperation(ULONG message)
+{
+    if (implicitOperation_ && operationDepth_ == 1)
+        endImplicitOperation();
+    if (operationDepth_++ == 0) {
+        textChangedInOperation_ = false;
+        undo_.beginOperation(message);
+    }
+}
+
+void MleWidget::endOperation()
+{
+    if (--operationDepth_ > 0)
+        return;
+    lineBreaks_.settle();
+    undo_.endOperation();
+    implicitOperation_ = false;
+    if (textChangedInOperation_ && notifier_) {
+        textChangedInOperation_ = false;
+        notifier_(MLN_CHANGE);
+    }
+}
+
+// A change that no message or event handler of ours brought (an input method,
+// Scintilla's own drag and drop) is an operation of its own that ends when
+// control returns to the event loop.
+void MleWidget::endImplicitOperation()
+{
+    if (implicitOperation_ && operationDepth_ == 1)
+        endOperation();
+}
+
+// ------------------------------------------------------------------ text
+
+IPT MleWidget::queryTextLength() { return static_cast<IPT>(lineIndex_.textLength()); }
+
+LONG MleWidget::queryLineCount() const { return static_cast<LONG>(SendScintilla(SCI_GETLINECOUNT)); }
+
+long MleWidget::positionOfIpt(IPT ipt) { return lineIndex_.positionOfIpt(ipt); }
+
+IPT MleWidget::iptOfPosition(long position) { return static_cast<IPT>(lineIndex_.iptOfPosition(position)); }
+
+long MleWidget::caretPosition() const { return SendScintilla(SCI_GETCURRENTPOS); }
+
+long MleWidget::documentLength() const { return SendScintilla(SCI_GETLENGTH); }
+
+QByteArray MleWidget::bytesOf(long start, long end) const
+{
+    start = std::clamp(start, 0L, documentLength());
+    end = std::clamp(end, start, documentLength());
+    QByteArray bytes(static_cast<qsizetype>(end - start + 1), '\0');
+    SendScintilla(SCI_GETTEXTRANGE, start, end, bytes.data());
+    bytes.chop(1);
+    return bytes;
+}
+
+void MleWidget::replaceRange(long start, long end, const QByteArray& bytes)
+{
+    replaceRange(start, end, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void MleWidget::replaceRange(long start, long end, const char* bytes, std::size_t length)
+{
+    Writable writable(*this);
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(length), bytes);
+}
+
+
+ULONG MleWidget::insertText(const char* text)
+{
+    if (!text) {
+        qWarning("MLM_INSERT without text");
+        return 0;
+    }
+    const QByteArray bytes = ConvertLineBreaks(text, std::strlen(text), "\n");
+    Operation operation(*this, MLM_INSERT);
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    replaceRange(start, end, bytes);
+    const long after = start + static_cast<long>(bytes.size());
+    SendScintilla(SCI_GOTOPOS, after);
+    return static_cast<ULONG>(iptOfPosition(after) - iptOfPosition(start));
+}
+
+void MleWidget::replaceAllText(std::string_view bytes)
+{
+    {
+        Operation operation(*this, MLM_INSERT);
+        replaceRange(0, documentLength(), QByteArray());
+        transfer_.insertIncoming(*this, 0, bytes.data(), bytes.size());
+        SendScintilla(SCI_GOTOPOS, 0L);
+    }
+    undo_.reset();
+}
+
+QByteArray MleWidget::allText() { return MleTransfer::textOut(*this, 0, documentLength()); }
+
+// ------------------------------------------------------------------ selection
+
+bool MleWidget::hasSelection() const { return SendScintilla(SCI_GETSELECTIONEMPTY) == 0; }
+
+QByteArray MleWidget::selectedBytes() const
+{
+    return bytesOf(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND));
+}
+
+BOOL MleWidget::setSelection(IPT anchor, IPT cursor)
+{
+    const long anchorPosition = positionOfIpt(anchor);
+    const long caret = positionOfIpt(cursor);
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchorPosition), caret);
+    return TRUE;
+}
+
+// MLFQS_MINMAXSEL packs both ends into 16-bit halves, as the message always
+// has; the other modes return full insertion points.
+ULONG MleWidget::querySelection(USHORT mode)
+{
+    const IPT anchor = iptOfPosition(SendScintilla(SCI_GETANCHOR));
+    const IPT cursor = iptOfPosition(caretPosition());
+    switch (mode) {
+    case MLFQS_MINSEL:
+        return static_cast<ULONG>(std::min(anchor, cursor));
+    case MLFQS_MAXSEL:
+        return static_cast<ULONG>(std::max(anchor, cursor));
+    case MLFQS_ANCHORSEL:
+        return static_cast<ULONG>(anchor);
+    case MLFQS_CURSORSEL:
+        return static_cast<ULONG>(cursor);
+    default:
+        return MAKELONG(static_cast<USHORT>(std::min(anchor, cursor)), static_cast<USHORT>(std::max(anchor, cursor)));
+    }
+}
+
+// At most 255 bytes and a NUL, line breaks written as they go out, cut
+// before a character or line break that does not fit.
+ULONG MleWidget::querySelectedText(char* buffer)
+{
+    if (!buffer) {
+        qWarning("MLM_QUERYSELTEXT without a buffer");
+        return 0;
+    }
+    long end = 0;
+    const long written = MleTransfer::writeOut(*this, SendScintilla(SCI_GETSELECTIONSTART),
+                                               SendScintilla(SCI_GETSELECTIONEND), buffer, kSelectedTextLimit, &end);
+    buffer[written] = '\0';
+    return static_cast<ULONG>(written);
+}
+
+// ------------------------------------------------------------------ clipboard
+
+BOOL MleWidget::copySelection()
+{
+    if (!hasSelection())
+        return FALSE;
+    PutBytesOnClipboard(selectedBytes());
+    return TRUE;
+}
+
+BOOL MleWidget::cutSelection()
+{
+    if (!copySelection())
+        return FALSE;
+    Operation operation(*this, MLM_CUT);
+    replaceRange(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND), QByteArray());
+    return TRUE;
+}
+
+BOOL MleWidget::pasteClipboard()
+{
+    QByteArray bytes;
+    if (!BytesFromClipboard(bytes))
+        return FALSE;
+    const QByteArray converted = ConvertLineBreaks(bytes.constData(), static_cast<std::size_t>(bytes.size()), "\n");
+    Operation operation(*this, MLM_PASTE);
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    replaceRange(start, SendScintilla(SCI_GETSELECTIONEND), converted);
+    SendScintilla(SCI_GOTOPOS, start + static_cast<long>(converted.size()));
+    return TRUE;
+}
+
+BOOL MleWidget::clearSelection()
+{
+    if (!hasSelection())
+        return FALSE;
+    Operation operation(*this, MLM_CLEAR);
+    replaceRange(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND), QByteArray());
+    return TRUE;
+}
+
+// ------------------------------------------------------------------ undo
+
+BOOL MleWidget::undoStep()
+{
+    Operation operation(*this, MLM_UNDO);
+    return undo_.undo(*this) ? TRUE : FALSE;
+}
+
+void MleWidget::insertBytes(long position, std::string_view bytes, const std::vector<LineBreak>& breaks)
+{
+    const long firstLine = SendScintilla(SCI_LINEFROMPOSITION, position);
+    replaceRange(position, position, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!breaks.empty())
+        lineBreaks_.markInserted(firstLine, breaks);
+}
+
+void MleWidget::deleteBytes(long position, long length) { replaceRange(position, position + length, QByteArray()); }
+
+void MleWidget::applyColor(ULONG message, LONG color)
+{
+    (message == MLM_SETTEXTCOLOR ? textColor_ : backColor_) = color;
+    applyColors();
+}
+
+void MleWidget::placeCaretAfterUndo(long position) { SendScintilla(SCI_GOTOPOS, position); }
+
+// ------------------------------------------------------------------ appearance
+
+BOOL MleWidget::setTextColor(LONG color)
+{
+    if (GpiQueryRGBColorOfIndex(color) == CLR_ERROR) {
+        qWarning("MLM_SETTEXTCOLOR: %d is no colour index", static_cast<int>(color));
+        return FALSE;
+    }
+    Operation operation(*this, MLM_SETTEXTCOLOR);
+    undo_.recordColor(MLM_SETTEXTCOLOR, textColor_, color);
+    applyColor(MLM_SETTEXTCOLOR, color);
+    return TRUE;
+}
+
+BOOL MleWidget::setBackColor(LONG color)
+{
+    if (GpiQueryRGBColorOfIndex(color) == CLR_ERROR) {
+        qWarning("MLM_SETBACKCOLOR: %d is no colour index", static_cast<int>(color));
+        return FALSE;
+    }
+    Operation operation(*this, MLM_SETBACKCOLOR);
+    undo_.recordColor(MLM_SETBACKCOLOR, backColor_, color);
+    applyColor(MLM_SETBACKCOLOR, color);
+    return TRUE;
+}
+
+// The selection is drawn inverted, as the control always drew it, so it stays
+// readable in every pair of colours.
+void MleWidget::applyColors()
+{
+    const long text = ScintillaColor(textColor_);
+    const long back = ScintillaColor(backColor_);
+    SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_DEFAULT), text);
+    SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT), back);
+    SendScintilla(SCI_STYLECLEARALL);
+    SendScintilla(SCI_SETCARETFORE, static_cast<unsigned long>(text));
+    SendScintilla(SCI_SETSELFORE, 1UL, back);
+    SendScintilla(SCI_SETSELBACK, 1UL, text);
+    viewport()->update();
+}
+
+BOOL MleWidget::setFontAttributes(const FATTRS& attributes)
+{
+    font_ = FontFromAttributes(attributes, font_);
+    applyFont();
+    return TRUE;
+}
+
+FATTRS MleWidget::fontAttributes() const { return AttributesFromFont(font_); }
+
+// Scintilla sizes fonts in points; the em size in pixels is what the control keeps.
+void MleWidget::applyFont()
+{
+    const double points = EmPixelsOfFont(font_) * 72.0 / std::max(1, logicalDpiY());
+    const QByteArray family = font_.family().toUtf8();
+    SendScintilla(SCI_STYLESETFONT, static_cast<uintptr_t>(STYLE_DEFAULT), family.constData());
+    SendScintilla(SCI_STYLESETSIZEFRACTIONAL, static_cast<unsigned long>(STYLE_DEFAULT),
+                  static_cast<long>(std::lround(points * static_cast<double>(SC_FONT_SIZE_MULTIPLIER))));
+    SendScintilla(SCI_STYLESETWEIGHT, static_cast<unsigned long>(STYLE_DEFAULT),
+                  static_cast<long>(font_.bold() ? SC_WEIGHT_BOLD : SC_WEIGHT_NORMAL));
+    SendScintilla(SCI_STYLESETITALIC, static_cast<unsigned long>(STYLE_DEFAULT), font_.italic() ? 1L : 0L);
+    SendScintilla(SCI_STYLESETUNDERLINE, static_cast<unsigned long>(STYLE_DEFAULT), font_.underline() ? 1L : 0L);
+    // FIXME: Scintilla styles have no strike-out; the attribute is kept and reported but not drawn.
+    applyColors();
+}
+
+void MleWidget::disableRefresh()
+{
+    if (refreshDisabled_++ == 0)
+        setUpdatesEnabled(false);
+}
+
+void MleWidget::enableRefresh()
+{
+    if (refreshDisabled_ == 0)
+        return;
+    if (--refreshDisabled_ == 0) {
+        setUpdatesEnabled(true);
+        viewport()->update();
+    }
+}
+
+BOOL MleWidget::search(ULONG flags, MLE_SEARCHDATA& data) { return MleSearch(*this).run(flags, data); }
+
+// ------------------------------------------------------------------ input
+
+bool MleWidget::event(QEvent* event)
+{
+    // Qt offers a key to the window's shortcuts first unless a widget claims it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (MleClaimsShortcut(*keyEvent, *this) && !(ignoreTab_ && keyEvent->key() == Qt::Key_Tab)) {
+            keyEvent->accept();
+            return true;
+        }
+        keyEvent->ignore();
+        return QAbstractScrollArea::event(event);
+    }
+    return QsciScintilla::event(event);
+}
+
+void MleWidget::keyPressEvent(QKeyEvent* event) { handleKeyAction(event); }
+
+void MleWidget::handleKeyAction(QKeyEvent* event)
+{
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    switch (ClassifyMleKey(*event, *this)) {
+    case MleKeyAction::Undo:
+        if (!readOnly_)
+            undoStep();
+        break;
+    case MleKeyAction::Redo:
+        if (!readOnly_ && LOUSHORT(queryUndo()) == 2)
+            undoStep();
+        break;
+    case MleKeyAction::Cut:
+        if (!readOnly_)
+            cutSelection();
+        break;
+    case MleKeyAction::Copy:
+        copySelection();
+        break;
+    case MleKeyAction::Paste:
+        if (!readOnly_)
+            pasteClipboard();
+        break;
+    case MleKeyAction::Editor:
+        if (tab && ignoreTab_) {
+            event->ignore();
+            return;
+        }
+        {
+            Operation operation(*this, WM_CHAR);
+            QsciScintilla::keyPressEvent(event);
+        }
+        return;
+    case MleKeyAction::Pass:
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool MleWidget::focusNextPrevChild(bool next)
+{
+    if (ignoreTab_)
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    return QsciScintilla::focusNextPrevChild(next);
+}
+
+void MleWidget::inputMethodEvent(QInputMethodEvent* event)
+{
+    Operation operation(*this, WM_CHAR);
+    QsciScintilla::inputMethodEvent(event);
+}
+
+// The middle button pastes the X selection, and a drag that moves text
+// inside the control deletes it while the mouse moves and inserts it at the
+// drop, which Qt delivers inside that move.
+void MleWidget::mousePressEvent(QMouseEvent* event)
+{
+    Operation operation(*this, MLM_PASTE);
+    QsciScintilla::mousePressEvent(event);
+}
+
+void MleWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    Operation operation(*this, MLM_PASTE);
+    QsciScintilla::mouseMoveEvent(event);
+}
+
+void MleWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    Operation operation(*this, MLM_PASTE);
+    QsciScintilla::mouseReleaseEvent(event);
+}
+
+void MleWidget::dropEvent(QDropEvent* event)
+{
+    Operation operation(*this, MLM_PASTE);
+    QsciScintilla::dropEvent(event);
+}
+
+// Ctrl and the wheel would zoom; the control has one font size, set by MLM_SETFONT.
+void MleWidget::wheelEvent(QWheelEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::wheelEvent(event);
+}
+
+void MleWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createContextMenu();
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
+QMenu* MleWidget::createContextMenu()
+{
+    auto* menu = new QMenu(this);
+    const ULONG undoState = queryUndo();
+    QAction* undo = menu->addAction(LOUSHORT(undoState) == 2 ? tr("&Redo") : tr("&Undo"), this, [this] {
+        undoStep();
+    });
+    undo->setEnabled(LOUSHORT(undoState) != 0 && !readOnly_);
+    menu->addSeparator();
+    const bool selection = hasSelection();
+    menu->addAction(tr("Cu&t"), this, [this] { cutSelection(); })->setEnabled(selection && !readOnly_);
+    menu->addAction(tr("&Copy"), this, [this] { copySelection(); })->setEnabled(selection);
+    menu->addAction(tr("&Paste"), this, [this] { pasteClipboard(); })->setEnabled(ClipboardHasText() && !readOnly_);
+    menu->addAction(tr("&Delete"), this, [this] { clearSelection(); })->setEnabled(selection && !readOnly_);
+    menu->addSeparator();
+    menu->addAction(tr("Select &All"), this, [this] { SendScintilla(SCI_SELECTALL); })
+        ->setEnabled(documentLength() > 0);
+    return menu;
+}
+
+}  // namespace pm

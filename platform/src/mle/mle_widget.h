@@ -1,0 +1,157 @@
+// The widget behind WC_MLE: a QScintilla editor with the behaviour of the
+// multi-line edit control. Its public operations are the MLM_ messages, in
+// insertion points (see mle_line_index.h); the window procedure (mle_proc.cpp)
+// only unpacks message parameters.
+//
+// Every change of the text, whoever makes it, passes through Scintilla's
+// before-insert and before-delete notifications: they set the changed mark,
+// keep the insertion-point index right and feed the undo step. Changes are
+// grouped into operations (one message, one key press, one drop); at the end
+// of an operation that changed the text the owner hears MLN_CHANGE.
+#pragma once
+
+#include "mle/mle_line_breaks.h"
+#include "mle/mle_line_index.h"
+#include "mle/mle_transfer.h"
+#include "mle/mle_undo.h"
+
+#include "pm/gpi.h"
+#include "pm/mle.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
+
+#include <functional>
+#include <string_view>
+
+class QMenu;
+
+namespace pm {
+
+class MleWidget : public QsciScintilla, private MleEditTarget {
+    Q_OBJECT
+
+public:
+    using Notifier = std::function<void(USHORT code)>;
+
+    explicit MleWidget(ULONG style, QWidget* parent = nullptr);
+    ~MleWidget() override;
+
+    // Receives MLN_ notification codes.
+    void setNotifier(Notifier notifier);
+
+    // Changes made while an Operation lives form one undo step named by its
+    // message. Operations nest; the outermost one counts.
+    class Operation {
+    public:
+        Operation(MleWidget& widget, ULONG message);
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+
+    private:
+        MleWidget& widget_;
+    };
+
+    // The MLM_ operations.
+    BOOL queryChanged() const { return changed_ ? TRUE : FALSE; }
+    void setChanged(bool changed) { changed_ = changed; }
+    IPT queryTextLength();
+    LONG queryLineCount() const;
+    void setImportExport(char* buffer, ULONG size) { transfer_.setBuffer(buffer, size); }
+    ULONG importText(IPT* point, ULONG count) { return transfer_.importText(*this, point, count); }
+    ULONG exportText(IPT* point, ULONG* count) { return transfer_.exportText(*this, point, count); }
+    ULONG insertText(const char* text);
+    BOOL setSelection(IPT anchor, IPT cursor);
+    ULONG querySelection(USHORT mode);
+    ULONG querySelectedText(char* buffer);
+    BOOL cutSelection();
+    BOOL copySelection();
+    BOOL pasteClipboard();
+    BOOL clearSelection();
+    BOOL undoStep();
+    ULONG queryUndo() const { return undo_.query(); }
+    void resetUndo() { undo_.reset(); }
+    BOOL setTextColor(LONG color);
+    BOOL setBackColor(LONG color);
+    LONG textColor() const { return textColor_; }
+    LONG backColor() const { return backColor_; }
+    BOOL setFontAttributes(const FATTRS& attributes);
+    FATTRS fontAttributes() const;
+    void disableRefresh();
+    void enableRefresh();
+    BOOL search(ULONG flags, MLE_SEARCHDATA& data);
+
+    // The whole text as the window text.
+    void replaceAllText(std::string_view bytes);
+    QByteArray allText();
+
+    // Byte-level access for the transfer and the search.
+    long positionOfIpt(IPT ipt);
+    IPT iptOfPosition(long position);
+    long caretPosition() const;
+    long documentLength() const;
+    QByteArray bytesOf(long start, long end) const;
+    void replaceRange(long start, long end, const QByteArray& bytes);
+    void replaceRange(long start, long end, const char* bytes, std::size_t length);
+    MleLineBreaks& lineBreaks() { return lineBreaks_; }
+    const MleLineBreaks& lineBreaks() const { return lineBreaks_; }
+
+    // The context menu, built for the current state; the caller owns it.
+    QMenu* createContextMenu();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void configure(ULONG style);
+    void onModified(int position, int type, const char* text, int length, int, int, int, int, int, int);
+    void beforeInsert(long position, long length);
+    void beforeDelete(long position, long length);
+    void ensureOperation();
+    void beginOperation(ULONG message);
+    void endOperation();
+    void endImplicitOperation();
+    void applyColors();
+    void applyFont();
+    void handleKeyAction(QKeyEvent* event);
+    // Scintilla's read-only flag refuses every change; the read-only style
+    // only keeps the user from typing, so the messages lift it meanwhile.
+    class Writable;
+    bool hasSelection() const;
+    QByteArray selectedBytes() const;
+
+    // MleEditTarget: how the undo step is applied.
+    void insertBytes(long position, std::string_view bytes, const std::vector<LineBreak>& breaks) override;
+    void deleteBytes(long position, long length) override;
+    void applyColor(ULONG message, LONG color) override;
+    void placeCaretAfterUndo(long position) override;
+
+    MleLineIndex lineIndex_;
+    MleLineBreaks lineBreaks_;
+    MleUndo undo_;
+    MleTransfer transfer_;
+    Notifier notifier_;
+    QFont font_;
+    LONG textColor_ = CLR_BLACK;
+    LONG backColor_ = CLR_WHITE;
+    bool changed_ = false;
+    bool readOnly_ = false;
+    bool ignoreTab_ = false;
+    int operationDepth_ = 0;
+    bool implicitOperation_ = false;
+    bool textChangedInOperation_ = false;
+    int refreshDisabled_ = 0;
+};
+
+}  // namespace pm

@@ -1,0 +1,45 @@
+#include "sessions/session_table.h"
+
+namespace pm {
+
+SessionTable& SessionTable::Instance()
+{
+    static SessionTable table;
+    return table;
+}
+
+ULONG SessionTable::Add(pid_t leader)
+{
+    const ULONG id = ++lastId_;
+    sessions_.emplace(id, Session {ProcessGroup(leader)});
+    return id;
+}
+
+Session* SessionTable::Find(ULONG id)
+{
+    auto it = sessions_.find(id);
+    return it == sessions_.end() ? nullptr : &it->second;
+}
+
+Session* SessionTable::FindByLeader(pid_t leader)
+{
+    // The newest first: the system may have given an ended session's process id
+    // to a later one.
+    for (auto it = sessions_.rbegin(); it != sessions_.rend(); ++it) {
+        if (it->second.group.Leader() == leader)
+            return &it->second;
+    }
+    return nullptr;
+}
+
+bool SessionTable::IsAlive(Session& session)
+{
+    if (session.ended)
+        return false;
+    if (session.group.HasLiveMember())
+        return true;
+    session.ended = true;
+    return false;
+}
+
+} // namespace pm

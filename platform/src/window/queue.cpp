@@ -1,0 +1,227 @@
+// The anchor block, the message queue and the message loop.
+//
+// Posted messages wait in our own queue. While it is empty, WinGetMsg waits in
+// Qt's event dispatcher, so an idle program uses no CPU; Qt's events (input,
+// painting, resizing) are turned into messages that are sent to the windows
+// while the dispatcher delivers them.
+#include "window/window_table.h"
+#include "window/wm.h"
+
+#include "pm/testhooks.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <deque>
+
+namespace pm {
+
+namespace {
+
+HAB currentHab = 0;
+HMQ currentHmq = 0;
+std::deque<QMSG> postedMessages;
+PMMODALHOOK modalHook = nullptr;
+void* modalHookContext = nullptr;
+
+bool ProcessQtEvents(bool wait)
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    // Widgets destroyed while they delivered an event are deleted here, once
+    // that delivery is over.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
+    if (wait) flags |= QEventLoop::WaitForMoreEvents;
+    return dispatcher ? dispatcher->processEvents(flags) : false;
+}
+
+bool Matches(const QMSG& message, HWND hwndFilter, ULONG first, ULONG last)
+{
+    if (hwndFilter && message.hwnd != hwndFilter && message.msg != WM_QUIT) return false;
+    if (first == 0 && last == 0) return true;
+    if (message.msg == WM_QUIT) return true;
+    return message.msg >= first && message.msg <= last;
+}
+
+bool TakeMessage(QMSG* out, HWND hwndFilter, ULONG first, ULONG last, bool remove)
+{
+    for (auto it = postedMessages.begin(); it != postedMessages.end(); ++it) {
+        if (!Matches(*it, hwndFilter, first, last)) continue;
+        if (out) *out = *it;
+        if (remove) postedMessages.erase(it);
+        return true;
+    }
+    return false;
+}
+
+// Waits for a message. onIdle runs whenever the queue is empty and Qt has no
+// pending event, just before the thread would sleep.
+template <typename Idle>
+BOOL GetMessage(QMSG* message, HWND hwndFilter, ULONG first, ULONG last, Idle onIdle)
+{
+    for (;;) {
+        if (TakeMessage(message, hwndFilter, first, last, true)) return message->msg == WM_QUIT ? FALSE : TRUE;
+        if (ProcessQtEvents(false)) continue;
+        if (TakeMessage(message, hwndFilter, first, last, true)) return message->msg == WM_QUIT ? FALSE : TRUE;
+        if (onIdle()) continue;
+        ProcessQtEvents(true);
+    }
+}
+
+}  // namespace
+
+HAB CurrentHab() { return currentHab; }
+
+void EnsureApplication()
+{
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "quillet";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void CallModalHook(HWND hwndModal)
+{
+    if (modalHook) modalHook(hwndModal, modalHookContext);
+}
+
+void RunModalLoop(HWND hwndModal, HWND hwndOwner, const bool& done)
+{
+    QWidget* ownerWindow = TopLevelWidgetOf(hwndOwner);
+    QWidget* modalWindow = TopLevelWidgetOf(hwndModal);
+    if (ownerWindow == modalWindow) ownerWindow = nullptr;
+    bool ownerWasEnabled = ownerWindow && ownerWindow->isEnabled();
+    if (ownerWasEnabled) ownerWindow->setEnabled(false);
+    // The window is shown and its owner disabled: this is where the user
+    // (or a test script) first sees it.
+    if (!done) CallModalHook(hwndModal);
+
+    QMSG message{};
+    int idleCalls = 0;
+    while (!done) {
+        // A test script that left the window open is asked again rather than
+        // the thread sleeping for input that no one will give; one that keeps
+        // leaving it open gets it closed.
+        auto onIdle = [&] {
+            if (!modalHook || done || !FindWindow(hwndModal)) return false;
+            if (++idleCalls > 3) {
+                qWarning("modal window %#x left open by the test script; closing it", hwndModal);
+                WinPostMsg(hwndModal, WM_CLOSE, nullptr, nullptr);
+                idleCalls = 0;
+                return true;
+            }
+            CallModalHook(hwndModal);
+            return true;
+        };
+        if (!GetMessage(&message, 0, 0, 0, onIdle)) {
+            // WM_QUIT ends the modal loop and is left for the outer loop.
+            WinPostMsg(0, WM_QUIT, message.mp1, message.mp2);
+            break;
+        }
+        WinDispatchMsg(currentHab, &message);
+    }
+
+    if (ownerWasEnabled && ownerWindow) ownerWindow->setEnabled(true);
+}
+
+}  // namespace pm
+
+using namespace pm;
+
+HAB WinInitialize(ULONG)
+{
+    if (currentHab) return 0;  // one anchor block per thread
+    EnsureApplication();
+    RegisterBuiltinClasses();
+    static HAB nextHab = 1;
+    currentHab = nextHab++;
+    return currentHab;
+}
+
+BOOL WinTerminate(HAB hab)
+{
+    if (hab == 0 || hab != currentHab) return FALSE;
+    currentHab = 0;
+    currentHmq = 0;
+    postedMessages.clear();
+    return TRUE;
+}
+
+HMQ WinCreateMsgQueue(HAB hab, LONG)
+{
+    if (hab == 0 || hab != currentHab || currentHmq) return 0;
+    static HMQ nextHmq = 0x1001;
+    currentHmq = nextHmq++;
+    return currentHmq;
+}
+
+BOOL WinDestroyMsgQueue(HMQ hmq)
+{
+    if (hmq == 0 || hmq != currentHmq) return FALSE;
+    currentHmq = 0;
+    postedMessages.clear();
+    return TRUE;
+}
+
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    // A message box shown before the queue exists (a start-up failure) still
+    // needs its buttons' commands delivered, so windows may post without one.
+    if (!currentHmq && hwnd == 0) return FALSE;
+    if (hwnd != 0 && !FindWindow(hwnd)) return FALSE;
+    postedMessages.push_back(QMSG{hwnd, msg, mp1, mp2, 0, {0, 0}, 0});
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+    return TRUE;
+}
+
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    Window* window = FindWindow(hwnd);
+    if (!window) return nullptr;
+    return CallWindowProc(window, msg, mp1, mp2);
+}
+
+BOOL WinGetMsg(HAB hab, QMSG* pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast)
+{
+    if (!pqmsg || hab != currentHab || !currentHmq) return FALSE;
+    return GetMessage(pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, [] { return false; });
+}
+
+BOOL WinPeekMsg(HAB hab, QMSG* pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast, ULONG fl)
+{
+    if (hab != currentHab || !currentHmq) return FALSE;
+    if (TakeMessage(pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, fl & PM_REMOVE)) return TRUE;
+    ProcessQtEvents(false);
+    return TakeMessage(pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, fl & PM_REMOVE) ? TRUE : FALSE;
+}
+
+MRESULT WinDispatchMsg(HAB, const QMSG* pqmsg)
+{
+    if (!pqmsg || pqmsg->hwnd == 0) return nullptr;
+    return WinSendMsg(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+}
+
+void PmSetModalHook(PMMODALHOOK hook, void* context)
+{
+    modalHook = hook;
+    modalHookContext = context;
+}
+
+void PmPumpMessages()
+{
+    // Bounded, so a window that keeps posting to itself cannot hang a test.
+    for (int round = 0; round < 100000; ++round) {
+        bool worked = ProcessQtEvents(false);
+        QMSG message;
+        while (TakeMessage(&message, 0, 0, 0, false)) {
+            if (message.msg == WM_QUIT) break;
+            TakeMessage(&message, 0, 0, 0, true);
+            WinDispatchMsg(currentHab, &message);
+            worked = true;
+        }
+        if (!worked) return;
+    }
+}
