@@ -1,5 +1,6 @@
-// The window procedure of the application's window class: it finds the
-// window object bound to the window and lets it dispatch the message.
+// The window procedure of the application's window class, defined with
+// TWindow: it finds the window object bound to the window and lets it
+// dispatch the message.
 #pragma once
 
 #include "pm/win.h"

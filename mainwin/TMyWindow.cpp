@@ -1,6 +1,7 @@
 #include "mainwin/TMyWindow.h"
 
 #include "editing/FileCommands.h"
+#include "editing/Recovery.h"
 #include "framework/TDialog.h"
 #include "resources/ids.h"
 #include "state/Document.h"
@@ -13,7 +14,8 @@
 
 const MessageEntry<TMyWindow> TMyWindow::messageMap[] = {
     {WM_CREATE, &TMyWindow::OnCreate},
-    {WM_CLOSE, &TWindow::OnClose},
+    {WM_CLOSE, &TMyWindow::OnClose},
+    {WM_SAVEAPPLICATION, &TMyWindow::OnSaveApplication},
     {WM_COMMAND, &TMyWindow::OnCommand},
     {WM_PAINT, &TWindow::OnPaint},
     {WM_SIZE, &TEditWindow::OnSize},
@@ -49,17 +51,44 @@ TMyWindow::TMyWindow()
     startData.Reserved = 0;
     startData.ObjectBuffer = loadErrorBuffer;
     startData.ObjectBuffLen = 100;
+
+    OfferKeptText(::hwndClient);
 }
 
 TMyWindow::~TMyWindow()
 {
-    // A Cancel here cannot keep the program running; it only leaves the
-    // settings and the started sessions alone.
-    if (AskSaveChanges(::hwndClient) != MBID_CANCEL) {
-        SaveSettings();
-        if (viewSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, viewSessionId);
-        if (runSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, runSessionId);
-    }
+    // Exit and Close asked their question while the program could still go
+    // on, and a program ended from outside has kept its text. Only a loop
+    // that ended some other way asks here, where Cancel can no longer keep
+    // the program running and only leaves the settings and sessions alone.
+    if (!exitAnswered && !endedFromOutside && AskSaveChanges(::hwndClient) == MBID_CANCEL) return;
+    SaveSettings();
+    if (viewSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, viewSessionId);
+    if (runSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, runSessionId);
+}
+
+void TMyWindow::RequestExit(HWND hwnd)
+{
+    // Cancel, or a Yes whose save did not happen, keeps the program and its
+    // text; the loop ends only after Yes with a save, or No.
+    if (AskSaveChanges(::hwndClient) == MBID_CANCEL) return;
+    exitAnswered = true;
+    WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
+}
+
+MRESULT TMyWindow::OnClose(HWND hwnd, ULONG, MPARAM, MPARAM)
+{
+    RequestExit(hwnd);
+    return nullptr;
+}
+
+MRESULT TMyWindow::OnSaveApplication(HWND, ULONG, MPARAM, MPARAM)
+{
+    // Nobody is there to answer a question: the changed text is kept and
+    // offered at the next start.
+    KeepUnsavedText();
+    endedFromOutside = true;
+    return nullptr;
 }
 
 MRESULT TMyWindow::Dispatch(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -148,7 +177,7 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         SaveFileAs(hwnd);
         return nullptr;
     case CMD_EXIT:
-        WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
+        RequestExit(hwnd);
         return nullptr;
     case CMD_HELP_INDEX:
         if (helpAvailable) ShowHelpIndex();

@@ -15,7 +15,15 @@ public:
     MRESULT OnCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT OnInitMenu(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    MRESULT OnClose(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    MRESULT OnSaveApplication(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 private:
+    // Exit and Close: asks about a changed text and ends the loop unless the
+    // text would be lost.
+    void RequestExit(HWND hwnd);
+
     static const MessageEntry<TMyWindow> messageMap[];
+    bool exitAnswered = false;
+    bool endedFromOutside = false;
 };

@@ -183,6 +183,7 @@
 #define STR_UNTITLED                7
 #define STR_HELP_TITLE              8
 #define STR_HELP_LIBRARY            9
+#define STR_RECOVERY_FILE           64
 
 // Statement templates; each line ends in a carriage return.
 #define STR_IF_THEN_ELSE            10
@@ -286,6 +287,7 @@
 #define MSG_DIALOG_FAILED           17
 #define MSG_REXXTRY_START_FAILED    18
 #define MSG_NOT_FOUND               19
+#define MSG_OFFER_RECOVERED_TEXT    20
 
 // ------------------------------------------------------------ help
 #define HELP_TABLE                  1000

@@ -1,47 +1,105 @@
 #include "state/EditorState.h"
 
-HAB hab = 0;
-HWND hwndFrame = 0;
-HWND hwndClient = 0;
-HWND hwndEdit = 0;
-HWND hwndHelp = 0;
-ULONG helpAvailable = 0;
+#include <cstring>
 
-char fileName[256] = "";
+// The variables start zeroed; ResetEditorState gives them their initial
+// values, once before main() and again whenever a test starts the program
+// afresh, so that the values are written down in one place.
+HAB hab;
+HWND hwndFrame;
+HWND hwndClient;
+HWND hwndEdit;
+HWND hwndHelp;
+ULONG helpAvailable;
 
-STARTDATA startData = {};
-ULONG viewSessionId = 0;
-ULONG runSessionId = 0;
-char loadErrorBuffer[100] = "";
+char fileName[256];
 
-char searchText[40] = "";
-ULONG searchOptions[5] = {1, 0, 0, 1, 1};
-ULONG searchAgainEnabled = 0;
-MLE_SEARCHDATA searchData = {};
-ULONG searchStyle = 0;
-char searchMessage[256] = "";
+STARTDATA startData;
+ULONG viewSessionId;
+ULONG runSessionId;
+char loadErrorBuffer[100];
 
-ULONG exitShell = 1;
-ULONG startAsPM = 0;
-char runArguments[80] = "";
+char searchText[40];
+ULONG searchOptions[5];
+ULONG searchAgainEnabled;
+MLE_SEARCHDATA searchData;
+ULONG searchStyle;
+char searchMessage[256];
 
-LONG foreColor = CLR_BLACK;
-LONG backColor = CLR_WHITE;
+ULONG exitShell;
+ULONG startAsPM;
+char runArguments[80];
+
+LONG foreColor;
+LONG backColor;
 const LONG defaultForeColor = CLR_BLACK;
 const LONG defaultBackColor = CLR_WHITE;
 const LONG colorPalette[16] = {
     CLR_BLACK, CLR_WHITE, CLR_DARKGRAY, CLR_PALEGRAY, CLR_DARKBLUE, CLR_BLUE,  CLR_DARKGREEN, CLR_GREEN,
     CLR_DARKCYAN, CLR_CYAN, CLR_DARKRED, CLR_RED, CLR_DARKPINK, CLR_PINK, CLR_BROWN, CLR_YELLOW,
 };
-FONTDLG fontData = {};
+FONTDLG fontData;
 
-SHORT saveSettingsMode = 0;
-ULONG saveFontInfo = 0;
-ULONG saveWindowSize = 0;
-ULONG beepEnabled = 0;
-LONG windowRect[4] = {0, 0, 0, 0};
-char iniDirectory[260] = "";
-char iniPath[256] = "";
+SHORT saveSettingsMode;
+ULONG saveFontInfo;
+ULONG saveWindowSize;
+ULONG beepEnabled;
+LONG windowRect[4];
+char iniDirectory[260];
+char iniPath[256];
 
-char messageBuffer[256] = "";
-char textBuffer[256] = "";
+char messageBuffer[256];
+char textBuffer[256];
+
+void ResetEditorState()
+{
+    hab = 0;
+    hwndFrame = hwndClient = hwndEdit = hwndHelp = 0;
+    helpAvailable = 0;
+
+    fileName[0] = '\0';
+
+    startData = STARTDATA{};
+    viewSessionId = runSessionId = 0;
+    loadErrorBuffer[0] = '\0';
+
+    searchText[0] = '\0';
+    caseSensitive = 1;
+    promptOnReplace = 0;
+    changeAll = 0;
+    searchForward = 1;
+    searchFromCursor = 1;
+    searchAgainEnabled = 0;
+    searchData = MLE_SEARCHDATA{};
+    searchStyle = 0;
+    searchMessage[0] = '\0';
+
+    exitShell = 1;
+    startAsPM = 0;
+    runArguments[0] = '\0';
+
+    foreColor = defaultForeColor;
+    backColor = defaultBackColor;
+    fontData = FONTDLG{};
+
+    saveSettingsMode = 0;
+    saveFontInfo = 0;
+    saveWindowSize = 0;
+    beepEnabled = 0;
+    std::memset(windowRect, 0, sizeof windowRect);
+    iniDirectory[0] = '\0';
+    iniPath[0] = '\0';
+
+    messageBuffer[0] = '\0';
+    textBuffer[0] = '\0';
+}
+
+namespace {
+
+// Nothing reads these variables while the program's statics are built, so
+// giving them their values here is in time.
+const struct InitialValues {
+    InitialValues() { ResetEditorState(); }
+} initialValues;
+
+}  // namespace

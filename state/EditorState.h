@@ -72,3 +72,7 @@ extern char iniPath[256];
 // Shared scratch buffers.
 extern char messageBuffer[256];
 extern char textBuffer[256];
+
+// Gives every variable above its initial value: before main(), and when a
+// test starts the program afresh in the same process.
+void ResetEditorState();

@@ -235,9 +235,18 @@ TEST_F(FileCommandsTest, TheChangedQuestionGatesNewAndOpen)
         EXPECT_TRUE(script.finished());
     }
     {
+        // Yes whose save did not happen counts as Cancel: the text stays.
         ModalScript script;
         Answer(script, changedQuestion, MBID_YES);
         CancelDialog(script, "Save File");
+        Command(102);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(EditText(), "unsaved");
+        EXPECT_TRUE(Changed());
+    }
+    {
+        ModalScript script;
+        Answer(script, changedQuestion, MBID_NO);
         Choose(script, "Open File", Path("a.cmd"));
         Command(102);
         EXPECT_TRUE(script.finished());

@@ -25,6 +25,12 @@ protected:
         PmPumpMessages();
         log.clear();
     }
+    void TearDown() override
+    {
+        if (frame) WinDestroyWindow(frame);
+        PmPumpMessages();
+        WmFixture::TearDown();
+    }
 
     void PressKey(int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
     {

@@ -12,16 +12,50 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include <unistd.h>
 
 AppFixture::AppFixture() = default;
 AppFixture::~AppFixture() = default;
 
+namespace {
+
+// The process's environment and folder as a test found them.
+struct ProcessState {
+    std::optional<std::string> userIni;
+    std::optional<std::string> configHome;
+    std::filesystem::path workingDirectory;
+};
+
+std::optional<std::string> Variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void Restore(const char* name, const std::optional<std::string>& value)
+{
+    if (value)
+        setenv(name, value->c_str(), 1);
+    else
+        unsetenv(name);
+}
+
+ProcessState foundState;
+
+}  // namespace
+
 void AppFixture::SetUp()
 {
+    foundState = {Variable("USER_INI"), Variable("XDG_CONFIG_HOME"), std::filesystem::current_path()};
+    // A test starts from the program's initial values, whatever the test
+    // before it left behind.
+    ResetEditorState();
+    static int testNumber = 0;
     folder = (std::filesystem::temp_directory_path() /
-              ("quillet-test-" + std::to_string(getpid())))
+              ("quillet-test-" + std::to_string(getpid()) + "-" + std::to_string(++testNumber)))
                  .string();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -43,7 +77,12 @@ void AppFixture::TearDown()
     }
     StopProgram();
     GuardUnscriptedModals(false);
+    std::error_code ignored;
+    std::filesystem::current_path(foundState.workingDirectory, ignored);
     std::filesystem::remove_all(folder);
+    Restore("USER_INI", foundState.userIni);
+    Restore("XDG_CONFIG_HOME", foundState.configHome);
+    ResetEditorState();
 }
 
 void AppFixture::StartProgram(const std::string& startupFile)

@@ -34,6 +34,10 @@ constexpr ULONG WM_MEASUREITEM = 0x0037;
 constexpr ULONG WM_QUERYDLGCODE = 0x003a;
 constexpr ULONG WM_INITDLG = 0x003b;
 constexpr ULONG WM_MATCHMNEMONIC = 0x003d;
+// Sent to the client of every frame when the program is about to be ended
+// from outside (the desktop session ends, SIGTERM, SIGHUP): the last chance
+// to keep what the user has not saved. WM_QUIT follows.
+constexpr ULONG WM_SAVEAPPLICATION = 0x003e;
 constexpr ULONG WM_MOUSEMOVE = 0x0070;
 constexpr ULONG WM_BUTTON1DOWN = 0x0071;
 constexpr ULONG WM_BUTTON1UP = 0x0072;

@@ -4,6 +4,7 @@
 // Qt's event dispatcher, so an idle program uses no CPU; Qt's events (input,
 // painting, resizing) are turned into messages that are sent to the windows
 // while the dispatcher delivers them.
+#include "window/session_end.h"
 #include "window/window_table.h"
 #include "window/wm.h"
 
@@ -100,19 +101,12 @@ void RunModalLoop(HWND hwndModal, HWND hwndOwner, const bool& done)
     if (!done) CallModalHook(hwndModal);
 
     QMSG message{};
-    int idleCalls = 0;
     while (!done) {
         // A test script that left the window open is asked again rather than
-        // the thread sleeping for input that no one will give; one that keeps
-        // leaving it open gets it closed.
+        // the thread sleeping for input that no one will give; what to do
+        // with a window it keeps leaving open is the hook's to decide.
         auto onIdle = [&] {
             if (!modalHook || done || !FindWindow(hwndModal)) return false;
-            if (++idleCalls > 3) {
-                qWarning("modal window %#x left open by the test script; closing it", hwndModal);
-                WinPostMsg(hwndModal, WM_CLOSE, nullptr, nullptr);
-                idleCalls = 0;
-                return true;
-            }
             CallModalHook(hwndModal);
             return true;
         };
@@ -145,6 +139,7 @@ BOOL WinTerminate(HAB hab)
 {
     if (hab == 0 || hab != currentHab) return FALSE;
     currentHab = 0;
+    StopWatchingForSessionEnd();
     currentHmq = 0;
     postedMessages.clear();
     return TRUE;
@@ -155,12 +150,14 @@ HMQ WinCreateMsgQueue(HAB hab, LONG)
     if (hab == 0 || hab != currentHab || currentHmq) return 0;
     static HMQ nextHmq = 0x1001;
     currentHmq = nextHmq++;
+    StartWatchingForSessionEnd();
     return currentHmq;
 }
 
 BOOL WinDestroyMsgQueue(HMQ hmq)
 {
     if (hmq == 0 || hmq != currentHmq) return FALSE;
+    StopWatchingForSessionEnd();
     currentHmq = 0;
     postedMessages.clear();
     return TRUE;

@@ -82,6 +82,14 @@ MRESULT CallWindowProc(Window* window, ULONG msg, MPARAM mp1, MPARAM mp2)
     return window->proc(window->hwnd, msg, mp1, mp2);
 }
 
+std::vector<HWND> TopLevelFrames()
+{
+    std::vector<HWND> frames;
+    for (const auto& [hwnd, window] : Windows())
+        if (window->frame && (window->parent == HWND_DESKTOP || window->parent == 0)) frames.push_back(hwnd);
+    return frames;
+}
+
 HWND TopLevelWindowOf(HWND hwnd)
 {
     Window* window = FindWindow(hwnd);

@@ -61,6 +61,8 @@ MRESULT CallWindowProc(Window* window, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The widget of the window's top-level ancestor, or nullptr.
 QWidget* TopLevelWidgetOf(HWND hwnd);
 HWND TopLevelWindowOf(HWND hwnd);
+// The frame windows whose parent is the desktop, in no particular order.
+std::vector<HWND> TopLevelFrames();
 
 // Geometry conversion between PM rectangles (origin lower left of the parent)
 // and Qt rectangles (origin upper left).

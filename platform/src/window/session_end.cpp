@@ -1,0 +1,104 @@
+// The end of the program from outside: the desktop session ending, or
+// SIGTERM and SIGHUP. Each frame's client gets WM_SAVEAPPLICATION while the
+// program still runs normally, then WM_QUIT ends the loop, so a program can
+// keep unsaved work without asking anything of a user who is logging out.
+//
+// A signal handler may do almost nothing, so it only writes a byte into a
+// pipe; Qt's event dispatcher watches the other end and the work happens in
+// the message loop, between two messages.
+#include "window/session_end.h"
+
+#include "window/window_table.h"
+#include "window/wm.h"
+
+#include <QGuiApplication>
+#include <QObject>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace pm {
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+QSocketNotifier* notifier = nullptr;
+QMetaObject::Connection commitConnection;
+struct sigaction previousTerm {};
+struct sigaction previousHup {};
+bool ending = false;
+
+void OnSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    if (write(signalPipe[1], &byte, 1) < 0) {
+        // The pipe is full: an end is already on its way.
+    }
+    errno = saved;
+}
+
+void EndFromOutside()
+{
+    // A second signal while the clients are saving must not save twice.
+    if (ending) return;
+    ending = true;
+    for (HWND frame : TopLevelFrames())
+        if (HWND client = WinWindowFromID(frame, FID_CLIENT)) WinSendMsg(client, WM_SAVEAPPLICATION, nullptr, nullptr);
+    WinPostMsg(0, WM_QUIT, nullptr, nullptr);
+    ending = false;
+}
+
+void DrainPipe()
+{
+    char bytes[64];
+    while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+}  // namespace
+
+void StartWatchingForSessionEnd()
+{
+    if (signalPipe[0] >= 0) return;
+    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        signalPipe[0] = signalPipe[1] = -1;
+        return;
+    }
+    notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        DrainPipe();
+        EndFromOutside();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, &previousTerm);
+    sigaction(SIGHUP, &action, &previousHup);
+    // Under a session manager, logging out asks the program to keep its
+    // data first.
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        commitConnection = QObject::connect(application, &QGuiApplication::commitDataRequest, [](QSessionManager&) {
+            EndFromOutside();
+        });
+}
+
+void StopWatchingForSessionEnd()
+{
+    if (signalPipe[0] < 0) return;
+    sigaction(SIGTERM, &previousTerm, nullptr);
+    sigaction(SIGHUP, &previousHup, nullptr);
+    QObject::disconnect(commitConnection);
+    delete notifier;
+    notifier = nullptr;
+    close(signalPipe[0]);
+    close(signalPipe[1]);
+    signalPipe[0] = signalPipe[1] = -1;
+}
+
+}  // namespace pm

@@ -1,0 +1,269 @@
+// Unsaved text is never lost: not to Cancel at exit, not to a Yes whose save
+// did not happen, not to Undo right after a load, and not to the program
+// being ended from outside, whose text is kept and offered at the next start.
+#include "AppFixture.h"
+
+#include "FileContents.h"
+
+#include "state/EditorState.h"
+
+#include "pm/mle.h"
+#include "pm/stddlg.h"
+#include "pm/testhooks.h"
+
+#include "resources/ids.h"
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const changedQuestion = "The file has changed, do you want to save it?";
+const char* const keptTextQuestion =
+    "Quillet was ended before a changed text was saved, and kept that text. Open it? No throws it away.";
+
+std::string EditText()
+{
+    std::string text;
+    char chunk[65536];
+    IPT from = 0;
+    WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(chunk), MPFROMLONG(sizeof chunk));
+    for (;;) {
+        ULONG count = sizeof chunk;
+        ULONG got = LONGFROMMR(WinSendMsg(hwndEdit, MLM_EXPORT, MPFROMP(&from), MPFROMP(&count)));
+        if (got == 0) break;
+        text.append(chunk, got);
+    }
+    return text;
+}
+
+bool Changed() { return LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr)) != 0; }
+
+bool QuitIsQueued()
+{
+    QMSG message;
+    return WinPeekMsg(hab, &message, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+}
+
+class UnsavedTextTest : public AppFixture {
+protected:
+    std::string Path(const std::string& name) const { return folder + "/" + name; }
+
+    void Type(const std::string& text) { WinSendMsg(hwndEdit, MLM_INSERT, MPFROMP(text.c_str()), nullptr); }
+
+    static void Answer(ModalScript& script, ULONG mbid)
+    {
+        script.onMessageBox().expectText(changedQuestion).answer(mbid);
+    }
+    static void CancelSaveAs(ModalScript& script)
+    {
+        script.onDialog(DLG_FILE).expectTitle("Save File").press(DID_CANCEL_PB);
+    }
+    // Close as the window manager's close button or Alt+F4 sends it.
+    void Close()
+    {
+        WinPostMsg(Frame(), WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        PmPumpMessages();
+    }
+    void Exit() { Command(CMD_EXIT); }
+
+    std::string KeptText() const { return folder + "/RECOVER.CMD"; }
+};
+
+// Cancel, and Yes whose Save As is cancelled, keep the program, the text and
+// its changed mark, whether the user chose Exit or closed the window.
+TEST_F(UnsavedTextTest, ExitAndCloseEndNothingWhileTheTextWouldBeLost)
+{
+    StartProgram();
+    Type("unsaved");
+    for (bool viaClose : {false, true}) {
+        SCOPED_TRACE(viaClose ? "Close" : "Exit");
+        for (bool saveAsCancelled : {false, true}) {
+            ModalScript script;
+            if (saveAsCancelled) {
+                Answer(script, MBID_YES);
+                CancelSaveAs(script);
+            } else {
+                Answer(script, MBID_CANCEL);
+            }
+            viaClose ? Close() : Exit();
+            EXPECT_TRUE(script.finished());
+            EXPECT_FALSE(QuitIsQueued());
+            EXPECT_TRUE(WinIsWindowVisible(Frame()));
+            EXPECT_EQ(EditText(), "unsaved");
+            EXPECT_TRUE(Changed());
+        }
+    }
+    // No ends the loop, and the question is not asked a second time.
+    {
+        ModalScript script;
+        Answer(script, MBID_NO);
+        Exit();
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(QuitIsQueued());
+    }
+    ModalScript none;
+    StopProgram();
+    EXPECT_TRUE(none.finished());
+    EXPECT_TRUE(fs::exists(Path("QUILLET.INI"))) << "the settings are saved when the program ends";
+}
+
+TEST_F(UnsavedTextTest, YesWithSaveAsCancelledKeepsTheTextBeforeNewAndOpen)
+{
+    WriteFile(Path("other.cmd"), "other");
+    StartProgram();
+    Type("unsaved");
+    for (USHORT command : {USHORT(CMD_NEW), USHORT(CMD_OPEN)}) {
+        ModalScript script;
+        Answer(script, MBID_YES);
+        CancelSaveAs(script);  // Open shows no file dialog after that
+        Command(command);
+        EXPECT_TRUE(script.finished()) << command;
+        EXPECT_EQ(EditText(), "unsaved") << command;
+        EXPECT_TRUE(Changed()) << command;
+        EXPECT_STREQ(fileName, "") << command;
+    }
+}
+
+// A Yes whose write fails on a full disk: message 9, and the program, the
+// text and the old file all stay.
+TEST_F(UnsavedTextTest, YesWithAFailedWriteAtExitKeepsTheProgramRunning)
+{
+    const std::string mountPoint = Path("small");
+    fs::create_directories(mountPoint);
+    if (geteuid() != 0 || mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root (or CAP_SYS_ADMIN); the full-disk case was not run";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+    const std::string file = mountPoint + "/proc.cmd";
+    WriteFile(file, "old text");
+    WriteFile(mountPoint + "/filler", std::string(40000, 'f'));
+
+    StartProgram(file);
+    Type(std::string(60000, 'x'));
+    ModalScript script;
+    Answer(script, MBID_YES);
+    script.onMessageBox().expectText("Cannot write to file.").answer(MBID_OK);
+    Exit();
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(QuitIsQueued());
+    EXPECT_TRUE(Changed());
+    EXPECT_EQ(ReadFile(file), "old text");
+    // Leave without the question: the text is not what this test keeps.
+    WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMSHORT(FALSE), nullptr);
+    StopProgram();
+}
+
+// Loading a file is not an edit: Undo is greyed and does nothing, after Open
+// and at start alike. Import inserts into the user's text and stays undoable.
+TEST_F(UnsavedTextTest, UndoCannotTakeBackALoad)
+{
+    WriteFile(Path("a.cmd"), "say 'a'\r\n");
+    WriteFile(Path("b.cmd"), "say 'b'\r\n");
+    StartProgram(Path("a.cmd"));
+    auto undoable = [] { return SHORT1FROMMR(WinSendMsg(hwndEdit, MLM_QUERYUNDO, nullptr, nullptr)) != 0; };
+    EXPECT_FALSE(undoable()) << "at start";
+    {
+        ModalScript script;
+        script.onDialog(DLG_FILE).setText(DID_FILENAME_ED, Path("b.cmd")).press(DID_OK_PB);
+        Command(CMD_OPEN);
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_FALSE(undoable()) << "after Open";
+    WinSendMsg(hwndEdit, MLM_UNDO, nullptr, nullptr);
+    EXPECT_EQ(EditText(), "say 'b'\r\n");
+    EXPECT_FALSE(Changed());
+    {
+        ModalScript script;
+        script.onDialog(DLG_FILE).setText(DID_FILENAME_ED, Path("a.cmd")).press(DID_OK_PB);
+        Command(CMD_IMPORT);
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_TRUE(undoable()) << "after Import";
+    WinSendMsg(hwndEdit, MLM_UNDO, nullptr, nullptr);
+    EXPECT_EQ(EditText(), "say 'b'\r\n");
+}
+
+// SIGTERM (as a logout or `kill` sends it) with a changed text: the text is
+// kept, the loop ends without a question, and the next start offers it.
+TEST_F(UnsavedTextTest, TextChangedWhenEndedFromOutsideIsOfferedAtTheNextStart)
+{
+    WriteFile(Path("proc.cmd"), "say 1\n");
+    for (ULONG answer : {ULONG(MBID_YES), ULONG(MBID_NO)}) {
+        SCOPED_TRACE(answer == MBID_YES ? "Yes" : "No");
+        StartProgram(Path("proc.cmd"));
+        WinSendMsg(hwndEdit, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(0));
+        Type("/* edited */\n");
+        raise(SIGTERM);
+        PmPumpMessages();
+        EXPECT_TRUE(QuitIsQueued());
+        EXPECT_EQ(ReadFile(KeptText()), "/* edited */\nsay 1\n");
+        {
+            ModalScript none;  // no question while the session ends
+            StopProgram();
+            EXPECT_TRUE(none.finished());
+        }
+        EXPECT_EQ(ReadFile(Path("proc.cmd")), "say 1\n") << "the file itself is untouched";
+
+        {
+            ModalScript script;
+            script.onMessageBox().expectText(keptTextQuestion).expectTitle("Quillet").answer(answer);
+            StartProgram();
+            EXPECT_TRUE(script.finished());
+        }
+        if (answer == MBID_YES) {
+            EXPECT_EQ(EditText(), "/* edited */\nsay 1\n");
+            EXPECT_STREQ(fileName, Path("proc.cmd").c_str());
+            EXPECT_TRUE(Changed());
+        } else {
+            EXPECT_EQ(EditText(), "");
+            EXPECT_STREQ(fileName, "");
+        }
+        EXPECT_FALSE(fs::exists(KeptText())) << "either answer removes it";
+        WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMSHORT(FALSE), nullptr);
+        StopProgram();
+        // Offered once only.
+        ModalScript none;
+        StartProgram();
+        EXPECT_TRUE(none.finished());
+        StopProgram();
+    }
+}
+
+// A kept text that does not read back as it was written is never offered;
+// an unchanged text is not kept at all.
+TEST_F(UnsavedTextTest, ADamagedOrUnneededKeptTextIsNeverOffered)
+{
+    StartProgram();
+    Type("one\ntwo\n");
+    raise(SIGTERM);
+    PmPumpMessages();
+    StopProgram();
+    ASSERT_TRUE(fs::exists(KeptText()));
+    fs::resize_file(KeptText(), 3);
+    {
+        ModalScript none;
+        StartProgram();
+        EXPECT_TRUE(none.finished());
+        EXPECT_EQ(EditText(), "");
+    }
+    StopProgram();
+
+    fs::remove(KeptText());
+    StartProgram();
+    raise(SIGTERM);  // nothing changed
+    PmPumpMessages();
+    EXPECT_TRUE(QuitIsQueued());
+    StopProgram();
+    EXPECT_FALSE(fs::exists(KeptText()));
+}
+
+}  // namespace
