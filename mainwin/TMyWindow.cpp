@@ -4,6 +4,7 @@
 #include "framework/TDialog.h"
 #include "mainwin/EditorState.h"
 #include "procedures/Help.h"
+#include "procedures/RexxBook.h"
 #include "settings/SettingsStore.h"
 
 #include "pm/mle.h"
@@ -157,6 +158,12 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return nullptr;
     case 903:
         if (helpAvailable) ShowUsingHelp();
+        return nullptr;
+    case 950:
+        OpenRexxBook("");
+        return nullptr;
+    case 1001:
+        LookUpSelectedKeyword();
         return nullptr;
     case 998: {
         TDialog about(HWND_DESKTOP, hwnd, 0, 1000, "");

@@ -110,6 +110,18 @@ bool SessionCommandBuilder::IsTextProgram(const LocatedProgram& program, USHORT 
     }
 }
 
+std::string SessionCommandBuilder::WindowStateVariable(USHORT pgmControl)
+{
+    const char* state = "normal";
+    if (pgmControl & SSF_CONTROL_INVISIBLE)
+        state = "hidden";
+    else if (pgmControl & SSF_CONTROL_MAXIMIZE)
+        state = "maximized";
+    else if (pgmControl & SSF_CONTROL_MINIMIZE)
+        state = "minimized";
+    return std::string(kSessionWindowVariable) + "=" + state;
+}
+
 SessionCommand SessionCommandBuilder::WrapInTerminal(const STARTDATA& data, std::vector<std::string> inner)
 {
     const fs::path terminal = FindTerminal();
@@ -146,7 +158,9 @@ SessionCommand SessionCommandBuilder::Build(const STARTDATA& data)
     const bool visible = !(data.PgmControl & SSF_CONTROL_INVISIBLE);
     if (visible && IsTextProgram(program, data.SessionType))
         return WrapInTerminal(data, std::move(argv));
-    return {std::move(argv), NO_ERROR, {}};
+    // Without a terminal nothing stands between the start record and the
+    // program's own window, so the program is told how to show it.
+    return {std::move(argv), NO_ERROR, {}, {WindowStateVariable(data.PgmControl)}};
 }
 
 } // namespace pm
