@@ -10,7 +10,7 @@ namespace book {
 
 namespace {
 
-enum class Block { Text, Syntax, Example, Output };
+enum class Block { Text, Syntax, Example, Output, Errors };
 
 std::string Trim(const std::string& text)
 {
@@ -110,6 +110,9 @@ private:
             if (Current()->examples.empty() || !Current()->examples.back().output.empty())
                 Error("@output without its @example");
             block_ = Block::Output;
+        } else if (name == "errors") {
+            if (Current()->examples.empty()) Error("@errors without its @example");
+            block_ = Block::Errors;
         } else {
             Error("unknown directive @" + name);
         }
@@ -157,6 +160,7 @@ private:
             case Block::Syntax: topic->syntax += TrimTrailingLines(pending_); break;
             case Block::Example: topic->examples.back().program = TrimTrailingLines(pending_); break;
             case Block::Output: topic->examples.back().output = TrimTrailingLines(pending_); break;
+            case Block::Errors: topic->examples.back().errors = TrimTrailingLines(pending_); break;
             }
         }
         pending_.clear();

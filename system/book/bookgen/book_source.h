@@ -10,6 +10,8 @@
 //   @text                  description (also what follows @chapter/@topic)
 //   @example               a REXX program, shown and run by the tests
 //   @output                what that program writes to standard output
+//   @errors                what it writes to the error output (trace lines);
+//                          without it the error output must stay empty
 // Lines starting with "#" outside @syntax, @example and @output are comments.
 // Descriptions are paragraphs separated by blank lines; a line starting with
 // "- " is a list item; `text` is code; {ID} or {ID|label} links to a topic.
@@ -23,6 +25,7 @@ namespace book {
 struct Example {
     std::string program;
     std::string output;
+    std::string errors;
     std::string sourceFile;
     int line = 0;
 };

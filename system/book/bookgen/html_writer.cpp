@@ -184,6 +184,8 @@ std::string HtmlWriter::Page(const Topic& topic)
     for (const Example& example : topic.examples) {
         html += "<h2>Example</h2>\n<pre class=\"example\">" + Escape(example.program) + "</pre>\n";
         html += "<p class=\"label\">Output:</p>\n<pre class=\"output\">" + Escape(example.output) + "</pre>\n";
+        if (!example.errors.empty())
+            html += "<p class=\"label\">Error output:</p>\n<pre class=\"output\">" + Escape(example.errors) + "</pre>\n";
     }
     if (!topic.children.empty()) {
         html += "<h2>Topics</h2>\n<ul class=\"topics\">\n";
