@@ -126,7 +126,7 @@ SessionCommand SessionCommandBuilder::WrapInTerminal(const STARTDATA& data, std:
 {
     const fs::path terminal = FindTerminal();
     if (terminal.empty())
-        return {{}, ERROR_FILE_NOT_FOUND, "xterm"};
+        return {{}, ERROR_FILE_NOT_FOUND, "xterm", {}};
     std::vector<std::string> argv {terminal.string()};
     if (data.PgmTitle != nullptr && data.PgmTitle[0] != '\0')
         argv.insert(argv.end(), {"-T", data.PgmTitle});
@@ -142,7 +142,7 @@ SessionCommand SessionCommandBuilder::WrapInTerminal(const STARTDATA& data, std:
     // geometry is in character cells and window managers place windows anyway.
     argv.emplace_back("-e");
     argv.insert(argv.end(), std::make_move_iterator(inner.begin()), std::make_move_iterator(inner.end()));
-    return {std::move(argv), NO_ERROR, {}};
+    return {std::move(argv), NO_ERROR, {}, {}};
 }
 
 SessionCommand SessionCommandBuilder::Build(const STARTDATA& data)
@@ -150,7 +150,7 @@ SessionCommand SessionCommandBuilder::Build(const STARTDATA& data)
     const std::string name = data.PgmName != nullptr ? data.PgmName : "";
     const LocatedProgram program = ProgramLocator::Locate(name);
     if (program.path.empty())
-        return {{}, program.error, name.empty() ? "cmd.exe" : name};
+        return {{}, program.error, name.empty() ? "cmd.exe" : name, {}};
     const std::string_view inputs = data.PgmInputs != nullptr ? reinterpret_cast<const char*>(data.PgmInputs) : "";
     std::vector<std::string> argv {program.path.string()};
     const std::vector<std::string> arguments = IsCommandProcessor(program) ? CommandProcessorArguments(inputs) : SplitWords(inputs);

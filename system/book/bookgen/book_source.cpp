@@ -66,8 +66,15 @@ public:
     void Finish()
     {
         std::set<std::string> ids;
-        for (const Topic& topic : book_.topics) {
+        std::set<std::string> keywords;
+        for (Topic& topic : book_.topics) {
             if (!ids.insert(topic.id).second) book_.errors.push_back("topic " + topic.id + " is defined twice");
+            if (topic.keywords.empty() && !topic.isChapter) topic.keywords.push_back(topic.title);
+            // The index must lead a keyword to one topic.
+            for (const std::string& keyword : topic.keywords) {
+                if (!keywords.insert(Lowercase(keyword)).second)
+                    book_.errors.push_back("index entry " + keyword + " of topic " + topic.id + " is used before");
+            }
             for (const Example& example : topic.examples) {
                 if (example.output.empty())
                     book_.errors.push_back(example.sourceFile + ":" + std::to_string(example.line) + ": example without output");
@@ -199,9 +206,6 @@ Book ReadBook(const std::vector<std::string>& files)
     Reader reader(book);
     for (const std::string& file : files) reader.Read(file);
     reader.Finish();
-    for (Topic& topic : book.topics) {
-        if (topic.keywords.empty() && !topic.isChapter) topic.keywords.push_back(topic.title);
-    }
     return book;
 }
 

@@ -57,7 +57,15 @@ std::string HtmlWriter::Escape(const std::string& text)
 
 std::string HtmlWriter::Link(const std::string& target, const std::string& label, const Topic& from)
 {
-    const Topic* topic = book_.Find(target);
+    // "NAME()" names the function where an instruction has the same name.
+    const Topic* topic = nullptr;
+    if (target.ends_with("()")) {
+        const std::string name = target.substr(0, target.size() - 2);
+        topic = book_.Find(name + "-function");
+        if (topic == nullptr) topic = book_.Find(name);
+    } else {
+        topic = book_.Find(target);
+    }
     if (topic == nullptr) {
         errors_.push_back("topic " + from.id + " links to " + target + ", which does not exist");
         return Escape(label);
