@@ -3,6 +3,7 @@
 #include "TopicBrowser.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr char kBookTitle[] = "REXX Book";
-constexpr char kStartPage[] = "qthelp://quillet.book.rexx/rexx/index.html";
+constexpr char kStartPage[] = "qthelp://quillet.book.rexx/rexx/start.html";
 
 // The first REXX symbol of a text: what a selection such as "SysFileTree(" or
 // "say 'hello'" was meant to name.

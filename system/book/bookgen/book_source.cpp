@@ -111,7 +111,7 @@ private:
         } else if (name == "text") {
             block_ = Block::Text;
         } else if (name == "example") {
-            Current()->examples.push_back({{}, {}, file_, line_});
+            Current()->examples.push_back({{}, {}, {}, file_, line_});
             block_ = Block::Example;
         } else if (name == "output") {
             if (Current()->examples.empty() || !Current()->examples.back().output.empty())
