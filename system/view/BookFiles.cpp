@@ -64,6 +64,9 @@ Collection Prepare(const QString& bookFile)
     if (!lock.tryLock(10000)) return {{}, false, QStringLiteral("The book's index is held by another viewer.")};
 
     QHelpEngineCore engine(collectionFile);
+    // Qt opens collections read-only unless told otherwise, and this one is
+    // ours to fill.
+    engine.setReadOnly(false);
     if (!engine.setupData()) return {{}, false, engine.error()};
     const QString stamp = StampOf(book);
     const QString bookNamespace = QHelpEngineCore::namespaceName(book.absoluteFilePath());

@@ -39,6 +39,7 @@ QString FirstSymbol(const QString& text)
 BookWindow::BookWindow(const QString& collectionFile, bool stale, QWidget* parent)
     : QMainWindow(parent), engine_(new QHelpEngine(collectionFile, this))
 {
+    engine_->setReadOnly(false);  // the search index is written beside the collection
     engine_->setUsesFilterEngine(true);
     engine_->setupData();
     browser_ = new TopicBrowser(*engine_);
@@ -66,7 +67,11 @@ BookWindow::BookWindow(const QString& collectionFile, bool stale, QWidget* paren
         statusBar()->showMessage(link.isEmpty() ? QString() : link.fileName());
     });
     connect(engine_->indexModel(), &QHelpIndexModel::indexCreated, this, &BookWindow::ResolvePendingKeyword);
-    connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, this, &BookWindow::SyncContents);
+    // The contents are built in a thread of Qt Help's own and may arrive, or be
+    // built anew, after the topic is shown.
+    QHelpContentModel* contentModel = engine_->contentModel();
+    connect(contentModel, &QHelpContentModel::contentsCreated, this, &BookWindow::SyncContents, Qt::QueuedConnection);
+    connect(contentModel, &QAbstractItemModel::modelReset, this, &BookWindow::SyncContents, Qt::QueuedConnection);
 
     QHelpSearchEngine* search = engine_->searchEngine();
     if (stale)
@@ -231,8 +236,12 @@ void BookWindow::ResolvePendingKeyword()
 void BookWindow::SyncContents()
 {
     QHelpContentWidget* contents = engine_->contentWidget();
+    contents->expandToDepth(0);
     const QModelIndex index = contents->indexOf(browser_->source());
-    if (index.isValid()) contents->setCurrentIndex(index);
+    if (!index.isValid()) return;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) contents->expand(parent);
+    contents->setCurrentIndex(index);
+    contents->scrollTo(index);
 }
 
 QUrl BookWindow::CurrentTopic() const

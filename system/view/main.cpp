@@ -26,7 +26,6 @@ int main(int argc, char** argv)
     const SessionWindow state = TakeSessionWindowState();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("view.exe"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Book Viewer"));
 
     QStringList arguments = QApplication::arguments().mid(1);
     const QString name = arguments.isEmpty() ? QStringLiteral("rexx") : arguments.takeFirst();

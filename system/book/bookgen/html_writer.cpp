@@ -146,10 +146,9 @@ std::string HtmlWriter::Description(const std::string& text, const Topic& from)
             for (const std::string& cell : Cells(line)) html += "<td>" + Inline(cell, from) + "</td>";
             html += "</tr>\n";
         } else {
-            if (open == Kind::Pre) {
-                html.pop_back();
-                close();
-            }
+            if (open == Kind::Pre) html.pop_back();
+            // A list item goes on over several lines; anything else ends here.
+            if (open == Kind::Pre || open == Kind::Table) close();
             if (open == Kind::None) {
                 html += "<p>";
                 open = Kind::Paragraph;
