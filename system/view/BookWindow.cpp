@@ -40,7 +40,10 @@ BookWindow::BookWindow(const QString& collectionFile, bool stale, QWidget* paren
     : QMainWindow(parent), engine_(new QHelpEngine(collectionFile, this))
 {
     engine_->setReadOnly(false);  // the search index is written beside the collection
-    engine_->setUsesFilterEngine(true);
+    // The book has no filters. Qt's filter engine would restrict the full-text
+    // search to the versions its filter names, and a book without a version
+    // would then find nothing.
+    engine_->setUsesFilterEngine(false);
     engine_->setupData();
     browser_ = new TopicBrowser(*engine_);
     panes_ = new QTabWidget;
