@@ -61,10 +61,11 @@ BookWindow::BookWindow(const QString& collectionFile, bool stale, QWidget* paren
     resize(1000, 700);
     setWindowTitle(kBookTitle);
 
-    connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+    // QTextBrowser tells of the new page before source() names it.
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
         const QString title = browser_->documentTitle();
         setWindowTitle(title.isEmpty() ? QString(kBookTitle) : title + " - " + kBookTitle);
-        SyncContents();
+        SyncContents(url);
     });
     connect(browser_, &QTextBrowser::highlighted, this, [this](const QUrl& link) {
         statusBar()->showMessage(link.isEmpty() ? QString() : link.fileName());
@@ -73,8 +74,10 @@ BookWindow::BookWindow(const QString& collectionFile, bool stale, QWidget* paren
     // The contents are built in a thread of Qt Help's own and may arrive, or be
     // built anew, after the topic is shown.
     QHelpContentModel* contentModel = engine_->contentModel();
-    connect(contentModel, &QHelpContentModel::contentsCreated, this, &BookWindow::SyncContents, Qt::QueuedConnection);
-    connect(contentModel, &QAbstractItemModel::modelReset, this, &BookWindow::SyncContents, Qt::QueuedConnection);
+    connect(contentModel, &QHelpContentModel::contentsCreated, this, [this] { SyncContents(browser_->source()); },
+            Qt::QueuedConnection);
+    connect(contentModel, &QAbstractItemModel::modelReset, this, [this] { SyncContents(browser_->source()); },
+            Qt::QueuedConnection);
 
     QHelpSearchEngine* search = engine_->searchEngine();
     if (stale)
@@ -236,11 +239,11 @@ void BookWindow::ResolvePendingKeyword()
     emit KeywordResolved(false);
 }
 
-void BookWindow::SyncContents()
+void BookWindow::SyncContents(const QUrl& topic)
 {
     QHelpContentWidget* contents = engine_->contentWidget();
     contents->expandToDepth(0);
-    const QModelIndex index = contents->indexOf(browser_->source());
+    const QModelIndex index = contents->indexOf(topic);
     if (!index.isValid()) return;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) contents->expand(parent);
     contents->setCurrentIndex(index);

@@ -47,7 +47,7 @@ private:
     void ShowTopic(const QUrl& url);
     void ResolvePendingKeyword();
     QString IndexEntryFor(const QString& text) const;
-    void SyncContents();
+    void SyncContents(const QUrl& topic);
 
     QHelpEngine* engine_;
     TopicBrowser* browser_ = nullptr;

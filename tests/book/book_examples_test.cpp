@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -39,6 +40,11 @@ struct NamedExample {
     std::string name;
     book::Example example;
 };
+
+void PrintTo(const NamedExample& example, std::ostream* out)
+{
+    *out << example.name;
+}
 
 std::vector<NamedExample> AllExamples()
 {
@@ -92,15 +98,19 @@ TEST_P(BookExample, PrintsWhatTheBookSays)
 {
     const book::Example& example = GetParam().example;
     TempFolder folder;
+    // The example works in a folder of its own, where the files it makes
+    // cannot meet the program or its captured output.
+    const fs::path work = folder.Path() / "work";
+    fs::create_directory(work);
     const fs::path program = folder.Path() / "example.cmd";
     std::ofstream(program, std::ios::binary) << example.program;
     // Paths are ours (a fresh temporary folder), so the shell line is safe.
-    const std::string command = "cd '" + folder.Path().string() + "' && timeout 30 regina '" + program.string()
-        + "' > out.txt 2> err.txt < /dev/null";
+    const std::string command = "cd '" + work.string() + "' && timeout 30 regina '" + program.string() + "' > '"
+        + (folder.Path() / "stdout").string() + "' 2> '" + (folder.Path() / "stderr").string() + "' < /dev/null";
     std::system(command.c_str());
-    EXPECT_EQ(ReadFile(folder.Path() / "out.txt"), example.output)
+    EXPECT_EQ(ReadFile(folder.Path() / "stdout"), example.output)
         << "example at " << example.sourceFile << ":" << example.line;
-    EXPECT_EQ(ReadFile(folder.Path() / "err.txt"), example.errors)
+    EXPECT_EQ(ReadFile(folder.Path() / "stderr"), example.errors)
         << "example at " << example.sourceFile << ":" << example.line;
 }
 

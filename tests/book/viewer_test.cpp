@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpContentWidget>
 #include <QHelpSearchEngine>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -137,6 +138,20 @@ TEST_F(ViewerTest, OpensAtTheKeywordsTopicWithoutRegardToCase)
         EXPECT_EQ(PageOf(window->CurrentTopic()), c.page);
         EXPECT_EQ(window->Panes()->currentIndex(), 0);
     }
+}
+
+TEST_F(ViewerTest, TheContentsShowWhereTheTopicStands)
+{
+    auto window = OpenAt("SysFileTree");
+    auto* contents = window->findChild<QHelpContentWidget*>();
+    ASSERT_NE(contents, nullptr);
+    auto* model = qobject_cast<QHelpContentModel*>(contents->model());
+    ASSERT_NE(model, nullptr);
+    const bool shown = QTest::qWaitFor([&] {
+        QHelpContentItem* item = model->contentItemAt(contents->currentIndex());
+        return item != nullptr && item->url().fileName() == "sysfiletree.html" && contents->isExpanded(contents->currentIndex().parent());
+    }, 10000);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(ViewerTest, AnUnknownWordOpensTheIndexSearchedForIt)
