@@ -14,7 +14,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -52,6 +54,14 @@ protected:
         AppFixture::SetUp();
         // The viewer keeps its index in the cache folder; the test's own.
         setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+        viewSessionId = 0;
+    }
+
+    void TearDown() override
+    {
+        AppFixture::TearDown();  // the main window stops the last viewer
+        viewSessionId = 0;
+        unsetenv("XDG_CACHE_HOME");
     }
 
     void Select(const std::string& text)
@@ -75,7 +85,13 @@ protected:
         pm::Session* session = pm::SessionTable::Instance().Find(viewSessionId);
         if (session == nullptr) return viewer;
         const std::string proc = "/proc/" + std::to_string(session->group.Leader());
+        // The start returns as the new program's exec begins; until the exec
+        // is through, the system shows no command line for it.
         std::vector<std::string> argv = NulSeparated(proc + "/cmdline");
+        for (int tries = 0; argv.empty() && tries < 500; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            argv = NulSeparated(proc + "/cmdline");
+        }
         if (argv.empty()) return viewer;
         viewer.program = argv.front();
         viewer.arguments.assign(argv.begin() + 1, argv.end());
