@@ -3,6 +3,7 @@
 // fresh folder of its own, with no input, as a procedure would in a terminal
 // that nobody types into.
 #include "book_source.h"
+#include "../platform/session_test_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
@@ -67,23 +67,7 @@ std::string ReadFile(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/quillet-book-example-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using session_test::TempFolder;
 
 TEST(BookSource, ReadsWithoutErrors)
 {

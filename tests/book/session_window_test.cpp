@@ -1,6 +1,7 @@
 // A session that runs without a terminal learns from its environment how the
 // start record asks its window to show, since nothing else stands between the
 // record and the program's own window.
+#include "../platform/session_test_fixture.h"
 #include "pm/session.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,11 @@ namespace fs = std::filesystem;
 
 class SessionWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/quillet-session-window-XXXXXX";
-        folder_ = mkdtemp(pattern);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
 
     // Starts a shell that writes the variables it was given, and waits for it.
     std::string StartAndReport(USHORT control, PBYTE environment = nullptr)
     {
-        const fs::path report = folder_ / "report.txt";
+        const fs::path report = folder_.Path() / "report.txt";
         std::string inputs = "-c \"echo ${PM_SESSION_WINDOW-unset} ${OTHER-unset} > " + report.string() + "\"";
         char name[] = "/bin/sh";
         char objectBuffer[100] = {};
@@ -57,7 +52,7 @@ protected:
         return line;
     }
 
-    fs::path folder_;
+    session_test::TempFolder folder_;
 };
 
 TEST_F(SessionWindowTest, TheProgramLearnsTheWindowStateOfItsStartRecord)

@@ -67,9 +67,18 @@ protected:
         auto window = OpenBook();
         QSignalSpy resolved(window.get(), &BookWindow::KeywordResolved);
         window->OpenAtKeyword(keyword);
-        if (resolved.isEmpty()) EXPECT_TRUE(resolved.wait(10000)) << "the keyword was never looked up";
+        if (resolved.isEmpty()) {
+            EXPECT_TRUE(resolved.wait(10000)) << "the keyword was never looked up";
+        }
         if (found != nullptr && !resolved.isEmpty()) *found = resolved.first().first().toBool();
         return window;
+    }
+
+    static void ShowActive(QWidget& window)
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
     QTemporaryDir cache_;
@@ -167,9 +176,7 @@ TEST_F(ViewerTest, AnUnknownWordOpensTheIndexSearchedForIt)
 TEST_F(ViewerTest, FollowsLinksAndGoesBackAndForwardFromTheKeyboard)
 {
     auto window = OpenAt("SAY");
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ShowActive(*window);
     TopicBrowser* browser = window->Browser();
     browser->setFocus();
 
@@ -189,9 +196,7 @@ TEST_F(ViewerTest, FollowsLinksAndGoesBackAndForwardFromTheKeyboard)
 TEST_F(ViewerTest, TheIndexOpensTheTopicTypedIntoIt)
 {
     auto window = OpenAt("frobnicate");
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ShowActive(*window);
     QLineEdit* filter = window->IndexFilter();
     filter->clear();
     filter->setFocus();
@@ -206,7 +211,9 @@ TEST_F(ViewerTest, FullTextSearchFindsTopicsByTheirWords)
     QHelpSearchEngine* search = window->findChild<QHelpSearchEngine*>();
     ASSERT_NE(search, nullptr);
     QSignalSpy indexed(search, &QHelpSearchEngine::indexingFinished);
-    if (indexed.isEmpty()) ASSERT_TRUE(indexed.wait(60000));
+    if (indexed.isEmpty()) {
+        ASSERT_TRUE(indexed.wait(60000));
+    }
     QSignalSpy searched(search, &QHelpSearchEngine::searchingFinished);
     search->search("hexadecimal");
     ASSERT_TRUE(searched.wait(10000));
