@@ -3,10 +3,11 @@
 #include "editing/FileCommands.h"
 #include "editing/Recovery.h"
 #include "framework/TDialog.h"
+#include "framework/Help.h"
+#include "procedures/RexxBook.h"
 #include "resources/ids.h"
 #include "state/Document.h"
 #include "state/EditorState.h"
-#include "framework/Help.h"
 #include "settings/SettingsStore.h"
 
 #include "pm/mle.h"
@@ -187,6 +188,12 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return nullptr;
     case CMD_USING_HELP:
         if (helpAvailable) ShowUsingHelp();
+        return nullptr;
+    case CMD_REXX_BOOK:
+        OpenRexxBook("");
+        return nullptr;
+    case CMD_BOOK_LOOKUP:
+        LookUpSelectedKeyword();
         return nullptr;
     case CMD_ABOUT: {
         TDialog about(HWND_DESKTOP, hwnd, 0, DLG_ABOUT, "");

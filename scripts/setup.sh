@@ -9,6 +9,7 @@ build="${QUILLET_BUILD_DIR:-$here/build}"
 packages=(
   build-essential cmake g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
+  qt6-tools-dev qt6-tools-dev-tools libqt6help6 libqt6sql6-sqlite
   libgtest-dev googletest
   regina-rexx libregina3
   xterm xvfb xauth openbox x11-utils xdotool imagemagick

@@ -8,6 +8,12 @@
 // runs without a window on the standard handles of the caller, so a caller can
 // capture its output by duplicating a pipe onto handle 1 before the start.
 //
+// A session without a terminal window (a program that opens its own windows,
+// or any SSF_TYPE_PM session) finds how PgmControl asks its window to show in
+// the environment variable PM_SESSION_WINDOW: "normal", "maximized",
+// "minimized" or "hidden". A program that honours it should remove it from its
+// environment, so that programs it starts in turn do not take it for theirs.
+//
 // Program names are looked up in the system folder beside the executable first
 // (<bin>/system, or <bin>/../lib/quillet/system when installed), then along
 // PATH; "cmd.exe" is thus the command processor of the system folder.
@@ -16,6 +22,8 @@
 #include "pm/dos.h"
 
 using PBYTE = BYTE*;
+
+constexpr const char* kSessionWindowVariable = "PM_SESSION_WINDOW";
 
 struct STARTDATA {
     USHORT Length;        // 60 for the full record

@@ -129,7 +129,7 @@ APIRET DosStartSession(STARTDATA* psd, ULONG* pidSession, PID* ppid)
         return command.error;
     }
     ProcessGroup::BecomeSubreaper();
-    const pm::SpawnResult started = pm::SessionSpawner::Spawn(command.argv, EnvironmentOf(psd->Environment));
+    const pm::SpawnResult started = pm::SessionSpawner::Spawn(command.argv, EnvironmentOf(psd->Environment), command.variables);
     if (started.error != 0) {
         ReportFailedName(*psd, command.argv.front());
         return ErrorOfSpawn(started.error);

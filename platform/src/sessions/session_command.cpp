@@ -110,11 +110,23 @@ bool SessionCommandBuilder::IsTextProgram(const LocatedProgram& program, USHORT 
     }
 }
 
+std::string SessionCommandBuilder::WindowStateVariable(USHORT pgmControl)
+{
+    const char* state = "normal";
+    if (pgmControl & SSF_CONTROL_INVISIBLE)
+        state = "hidden";
+    else if (pgmControl & SSF_CONTROL_MAXIMIZE)
+        state = "maximized";
+    else if (pgmControl & SSF_CONTROL_MINIMIZE)
+        state = "minimized";
+    return std::string(kSessionWindowVariable) + "=" + state;
+}
+
 SessionCommand SessionCommandBuilder::WrapInTerminal(const STARTDATA& data, std::vector<std::string> inner)
 {
     const fs::path terminal = FindTerminal();
     if (terminal.empty())
-        return {{}, ERROR_FILE_NOT_FOUND, "xterm"};
+        return {{}, ERROR_FILE_NOT_FOUND, "xterm", {}};
     std::vector<std::string> argv {terminal.string()};
     if (data.PgmTitle != nullptr && data.PgmTitle[0] != '\0')
         argv.insert(argv.end(), {"-T", data.PgmTitle});
@@ -130,7 +142,7 @@ SessionCommand SessionCommandBuilder::WrapInTerminal(const STARTDATA& data, std:
     // geometry is in character cells and window managers place windows anyway.
     argv.emplace_back("-e");
     argv.insert(argv.end(), std::make_move_iterator(inner.begin()), std::make_move_iterator(inner.end()));
-    return {std::move(argv), NO_ERROR, {}};
+    return {std::move(argv), NO_ERROR, {}, {}};
 }
 
 SessionCommand SessionCommandBuilder::Build(const STARTDATA& data)
@@ -138,7 +150,7 @@ SessionCommand SessionCommandBuilder::Build(const STARTDATA& data)
     const std::string name = data.PgmName != nullptr ? data.PgmName : "";
     const LocatedProgram program = ProgramLocator::Locate(name);
     if (program.path.empty())
-        return {{}, program.error, name.empty() ? "cmd.exe" : name};
+        return {{}, program.error, name.empty() ? "cmd.exe" : name, {}};
     const std::string_view inputs = data.PgmInputs != nullptr ? reinterpret_cast<const char*>(data.PgmInputs) : "";
     std::vector<std::string> argv {program.path.string()};
     const std::vector<std::string> arguments = IsCommandProcessor(program) ? CommandProcessorArguments(inputs) : SplitWords(inputs);
@@ -146,7 +158,9 @@ SessionCommand SessionCommandBuilder::Build(const STARTDATA& data)
     const bool visible = !(data.PgmControl & SSF_CONTROL_INVISIBLE);
     if (visible && IsTextProgram(program, data.SessionType))
         return WrapInTerminal(data, std::move(argv));
-    return {std::move(argv), NO_ERROR, {}};
+    // Without a terminal nothing stands between the start record and the
+    // program's own window, so the program is told how to show it.
+    return {std::move(argv), NO_ERROR, {}, {WindowStateVariable(data.PgmControl)}};
 }
 
 } // namespace pm

@@ -15,6 +15,8 @@ struct SessionCommand {
     std::vector<std::string> argv;       // argv[0] is the path of the file to run
     APIRET error = 0;                    // not 0: nothing can be started
     std::string failedName;              // the name that was not found
+    // Variables the session gets on top of its environment ("NAME=value").
+    std::vector<std::string> variables;
 };
 
 class SessionCommandBuilder {
@@ -33,6 +35,10 @@ public:
     static bool IsTextProgram(const LocatedProgram& program, USHORT sessionType);
 
     static bool IsCommandProcessor(const LocatedProgram& program);
+
+    // The PM_SESSION_WINDOW assignment that tells a program which opens its
+    // own window how PgmControl asks it to show.
+    static std::string WindowStateVariable(USHORT pgmControl);
 
 private:
     static SessionCommand WrapInTerminal(const STARTDATA& data, std::vector<std::string> inner);

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string_view>
 #include <unistd.h>
 
 extern char** environ;
@@ -34,9 +35,30 @@ void ResetSignals(posix_spawnattr_t& attributes)
     posix_spawnattr_setsigmask(&attributes, &none);
 }
 
+std::string_view NameOf(std::string_view assignment)
+{
+    return assignment.substr(0, assignment.find('='));
+}
+
 } // namespace
 
-SpawnResult SessionSpawner::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+std::vector<std::string> SessionSpawner::Merge(const std::vector<std::string>& environment,
+                                               const std::vector<std::string>& variables)
+{
+    std::vector<std::string> merged = environment;
+    if (merged.empty()) {
+        for (char** entry = environ; *entry != nullptr; ++entry)
+            merged.emplace_back(*entry);
+    }
+    for (const std::string& variable : variables) {
+        std::erase_if(merged, [&](const std::string& entry) { return NameOf(entry) == NameOf(variable); });
+        merged.push_back(variable);
+    }
+    return merged;
+}
+
+SpawnResult SessionSpawner::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                                  const std::vector<std::string>& variables)
 {
     if (argv.empty())
         return {-1, EINVAL};
@@ -59,12 +81,13 @@ SpawnResult SessionSpawner::Spawn(const std::vector<std::string>& argv, const st
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
     std::vector<char*> arguments = PointersTo(argv);
-    std::vector<char*> variables = PointersTo(environment);
+    const std::vector<std::string> childEnvironment = variables.empty() ? environment : Merge(environment, variables);
+    std::vector<char*> variablePointers = PointersTo(childEnvironment);
     pid_t pid = -1;
     // glibc's posix_spawn runs the child in a vfork-like clone and returns the
     // child's exec error itself, after reaping the failed child.
     const int error = posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, arguments.data(),
-                                  environment.empty() ? environ : variables.data());
+                                  childEnvironment.empty() ? environ : variablePointers.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0)
