@@ -269,9 +269,10 @@ TEST_F(FileCommandsTest, TheChangedQuestionGatesNewAndOpen)
     EXPECT_TRUE(none.finished());
 }
 
-// At exit the question comes while the window is still there. Cancel cannot
-// keep the program running; it only skips the settings. Yes then Cancel in
-// the Save As dialog still saves the settings.
+// A loop that ended without Exit or Close asks when the window object goes,
+// while the window is still there. Cancel can no longer keep the program
+// running there; it only skips the settings, and so does a Yes whose Save
+// As is cancelled. (Exit and Close ask earlier: see unsaved_text_test.cpp.)
 TEST_F(FileCommandsTest, TheQuestionAtExitDecidesOnlyWhatIsSaved)
 {
     const std::string settings = folder + "/QUILLET.INI";
@@ -296,7 +297,7 @@ TEST_F(FileCommandsTest, TheQuestionAtExitDecidesOnlyWhatIsSaved)
         CancelDialog(script, "Save File");
         StopProgram();
         EXPECT_TRUE(script.finished());
-        EXPECT_TRUE(fs::exists(settings));
+        EXPECT_FALSE(fs::exists(settings));
     }
 }
 

@@ -141,7 +141,8 @@ TEST(ProgramMessages, TableHoldsIdsZeroToThirtyOne)
         "Cannot display requested dialog box.",
         "Cannot start RexxTry session.",
         "Search string '%s' not found.",
-        "", "", "", "", "", "", "", "", "", "", "", "",
+        "Quillet was ended before a changed text was saved, and kept that text. Open it? No throws it away.",
+        "", "", "", "", "", "", "", "", "", "", "",
     };
     for (ULONG id = 0; id < 32; ++id) EXPECT_EQ(pm::res::LoadMessage(0, id), expected[id]) << "message " << id;
     EXPECT_EQ(pm::res::LoadMessage(0, 32), std::nullopt);

@@ -212,6 +212,7 @@ TEST_F(UnsavedTextTest, TextChangedWhenEndedFromOutsideIsOfferedAtTheNextStart)
             EXPECT_TRUE(none.finished());
         }
         EXPECT_EQ(ReadFile(Path("proc.cmd")), "say 1\n") << "the file itself is untouched";
+        ResetEditorState();  // the next start is a new process
 
         {
             ModalScript script;
@@ -230,6 +231,7 @@ TEST_F(UnsavedTextTest, TextChangedWhenEndedFromOutsideIsOfferedAtTheNextStart)
         EXPECT_FALSE(fs::exists(KeptText())) << "either answer removes it";
         WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMSHORT(FALSE), nullptr);
         StopProgram();
+        ResetEditorState();
         // Offered once only.
         ModalScript none;
         StartProgram();
@@ -249,6 +251,7 @@ TEST_F(UnsavedTextTest, ADamagedOrUnneededKeptTextIsNeverOffered)
     StopProgram();
     ASSERT_TRUE(fs::exists(KeptText()));
     fs::resize_file(KeptText(), 3);
+    ResetEditorState();
     {
         ModalScript none;
         StartProgram();
