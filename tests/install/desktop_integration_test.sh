@@ -26,7 +26,7 @@ done
 
 # The file-type database, built from the installed MIME package the way the
 # system builds its own, in a data folder of the test's own.
-update-mime-database "$share/mime"
+update-mime-database "$share/mime" > "$scratch/mime.log" 2>&1 || { cat "$scratch/mime.log" >&2; fail "update-mime-database"; }
 update-desktop-database "$share/applications"
 files="$scratch/files"
 mkdir -p "$files"
@@ -40,23 +40,28 @@ printf '#!/usr/bin/env regina\nsay 1\n' > "$files/script"
 printf '/* C */\nint x;\n' > "$files/program.c"
 printf '/* notes */\n' > "$files/notes.txt"
 
-expect_type() {  # <file> <type>, with every file-type lookup xdg-mime knows here
-    local desktop found
-    for desktop in "" GNOME; do
-        found=$(env XDG_DATA_DIRS="$share:/usr/share" XDG_DATA_HOME="$scratch/nodata" \
-            XDG_CURRENT_DESKTOP="$desktop" xdg-mime query filetype "$files/$1")
-        [ "$found" = "$2" ] || fail "$1 is '$found', not $2 (desktop '${desktop:-generic}')"
-    done
+# xdg-mime asks the desktop's own lookup: GIO's under GNOME, and elsewhere
+# File::MimeInfo's, which is slower, so it gets the cases that differ in kind.
+file_type() {  # <desktop> <file>
+    env XDG_DATA_DIRS="$share:/usr/share" XDG_DATA_HOME="$scratch/nodata" XDG_CURRENT_DESKTOP="$1" \
+        xdg-mime query filetype "$files/$2"
 }
-expect_type upper.CMD text/x-rexx
-expect_type batch.cmd text/x-rexx
-expect_type plain.rex text/x-rexx
-expect_type plain.rexx text/x-rexx
-expect_type plain.rx text/x-rexx
-expect_type noextension text/x-rexx
-expect_type script text/x-rexx
-expect_type program.c text/x-csrc
-expect_type notes.txt text/plain
+while read -r file type generic; do
+    for desktop in GNOME ${generic:+""}; do
+        found=$(file_type "$desktop" "$file")
+        [ "$found" = "$type" ] || fail "$file is '$found', not $type (desktop '${desktop:-generic}')"
+    done
+done <<'CASES'
+upper.CMD    text/x-rexx  generic
+batch.cmd    text/x-rexx
+plain.rex    text/x-rexx
+plain.rexx   text/x-rexx
+plain.rx     text/x-rexx
+noextension  text/x-rexx  generic
+script       text/x-rexx
+program.c    text/x-csrc  generic
+notes.txt    text/plain
+CASES
 
 default=$(env XDG_DATA_DIRS="$share:/usr/share" XDG_DATA_HOME="$scratch/nodata" XDG_CONFIG_HOME="$scratch/noconfig" \
     xdg-mime query default text/x-rexx)

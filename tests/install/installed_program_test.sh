@@ -23,20 +23,27 @@ printf '/* a procedure */\r\nsay "hello"\r\n' > "$work/my proc.cmd"
 # environment, the install prefix on the PATH, and the X display.
 start_quillet() {  # <program> [argument...]
     (cd "$work" && exec env -i HOME="$home" PATH="$prefix/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" \
-        XDG_RUNTIME_DIR="$scratch" LANG=C.UTF-8 "$@") > "$scratch/program.log" 2>&1 &
+        ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} XDG_RUNTIME_DIR="$scratch" LANG=C.UTF-8 "$@") > "$scratch/program.log" 2>&1 &
     program_pid=$!
 }
 
-# Waits, without a fixed delay, for a visible window of the program whose
-# title matches; prints its id.
+# Polls for a visible window of the program whose title matches, and prints
+# its id; a program that ends meanwhile fails at once.
 wait_for_window() {  # <title regex>
-    timeout 60 xdotool search --sync --onlyvisible --pid "$program_pid" --name "$1" | head -n 1 ||
-        { cat "$scratch/program.log" >&2; fail "no window titled /$1/ appeared"; }
+    local deadline=$((SECONDS + 60)) id
+    until id=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ]; do
+        kill -0 "$program_pid" 2>/dev/null && [ $SECONDS -lt $deadline ] ||
+            { cat "$scratch/program.log" >&2; fail "no window titled /$1/ appeared"; }
+        sleep 0.1
+    done
+    echo "$id"
 }
 
+# The titles of all the program's visible windows, an untitled message box's
+# too.
 visible_titles() {
     local id
-    for id in $(xdotool search --onlyvisible --pid "$program_pid" --name '' 2>/dev/null); do
+    for id in $(xdotool search --all --onlyvisible --pid "$program_pid" --name '' 2>/dev/null); do
         xdotool getwindowname "$id"
     done | sort
 }
