@@ -3,7 +3,8 @@
 # a brand-new home folder, in a folder that is neither the build tree nor the
 # install prefix. It must show its main window and no error box, find its
 # help, and have made the user's Quillet folder; and everything it loads must
-# come from the install prefix, not from the build tree.
+# come from the install prefix, not from the build tree. The installed
+# command processor finds its system programs there too.
 #   installed_program_test.sh <build-dir>
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
@@ -73,6 +74,11 @@ check_loaded_from_prefix() {
     done
     if grep -F "$build/" "$maps"; then fail "the installed program loaded files of the build tree"; fi
 }
+
+# The installed command processor runs RexxTry, its neighbour in the system
+# folder, with Regina, from another folder.
+answer=$(cd "$work" && env -i HOME="$home" PATH=/usr/bin:/bin "$prefix/lib/quillet/system/cmd.exe" /C rexxtry.cmd 'say 6*7')
+[ "$answer" = 42 ] || fail "the installed cmd.exe /C rexxtry.cmd said '$answer'"
 
 # A new user starts "quillet" from the PATH with a procedure to open.
 start_quillet quillet "my proc.cmd"
