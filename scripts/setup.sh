@@ -1,6 +1,7 @@
 #!/bin/bash
-# Installs what Quillet needs to build, run and test on Debian 12, and builds
-# it into build/ (or $QUILLET_BUILD_DIR). Installs only what is missing.
+# Installs what Quillet needs to build, run, test and package on Debian 12,
+# and builds it into build/ (or $QUILLET_BUILD_DIR; QUILLET_SETUP_BUILD=0
+# skips the build). Installs only what is missing.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,6 +15,8 @@ packages=(
   regina-rexx libregina3
   xterm xvfb xauth openbox x11-utils xdotool imagemagick
   fonts-dejavu-core
+  desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl shared-mime-info libglib2.0-bin
+  man-db file dpkg-dev lintian
 )
 if [ "${QUILLET_SETUP_BENCH:-0}" = 1 ]; then packages+=(vim-nox); fi
 
@@ -31,5 +34,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build "$build" -j"$(nproc)"
+if [ "${QUILLET_SETUP_BUILD:-1}" = 1 ]; then
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+  cmake --build "$build" -j"$(nproc)"
+fi

@@ -9,8 +9,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +23,12 @@ namespace fs = std::filesystem;
 
 std::string Installer() { return (fs::read_symlink("/proc/self/exe").parent_path() / "quillet-install").string(); }
 std::string Library() { return (fs::read_symlink("/proc/self/exe").parent_path() / "QUILLET.HLP").string(); }
+
+ino_t Inode(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
 
 std::string NamedFolder()
 {
@@ -53,6 +63,84 @@ TEST(Installer, NamesTheUsersFolderOnceAndPutsTheHelpLibraryThere)
     EXPECT_NE(std::system(missing.c_str()), 0);
     EXPECT_TRUE(fs::exists(chosen + "/QUILLET.HLP"));
     fs::remove_all(home);
+}
+
+// The installed command runs the step with --if-needed before every start:
+// a new user is set up, a folder that already holds this library is left
+// untouched, and one with an older or no library gets this one.
+class InstallerIfNeeded : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home_ = fs::temp_directory_path() / ("quillet-install-if-needed-" + std::to_string(getpid()));
+        fs::remove_all(home_);
+        fs::create_directories(home_);
+        Keep("XDG_CONFIG_HOME", (home_ / "config").string());
+        Keep("USER_INI", (home_ / "user.ini").string());
+        library_ = (home_ / "new.hlp").string();
+        fs::copy_file(Library(), library_);
+    }
+
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved_)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+        fs::remove_all(home_);
+    }
+
+    int RunIfNeeded() const
+    {
+        return std::system((Installer() + " --if-needed --help-library " + library_).c_str());
+    }
+
+    fs::path home_;
+    std::string library_;
+
+private:
+    void Keep(const std::string& name, const std::string& value)
+    {
+        const char* old = std::getenv(name.c_str());
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(InstallerIfNeeded, SetsUpANewUserAndLeavesAnInstalledFolderAlone)
+{
+    ASSERT_EQ(RunIfNeeded(), 0);
+    const std::string installed = (home_ / "config" / "quillet" / "QUILLET.HLP").string();
+    EXPECT_EQ(NamedFolder(), (home_ / "config" / "quillet").string());
+    EXPECT_EQ(ReadFile(installed), ReadFile(library_));
+
+    // A full step would put a new file in place; this one leaves the old.
+    const ino_t before = Inode(installed);
+    ASSERT_EQ(RunIfNeeded(), 0);
+    EXPECT_EQ(Inode(installed), before);
+}
+
+TEST_F(InstallerIfNeeded, BringsAnOlderOrMissingLibraryUpToDateInTheNamedFolder)
+{
+    const std::string chosen = (home_ / "chosen").string();
+    fs::create_directories(chosen);
+    PrfWriteProfileString(HINI_USERPROFILE, "Quillet", "Directory", chosen.c_str());
+    const std::string installed = chosen + "/QUILLET.HLP";
+
+    struct Case { const char* name; bool present; const char* contents; };
+    const Case cases[] = {
+        {"missing", false, ""},
+        {"older", true, "an older help library"},
+        {"empty", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(installed);
+        if (c.present) WriteFile(installed, c.contents);
+        ASSERT_EQ(RunIfNeeded(), 0);
+        EXPECT_EQ(ReadFile(installed), ReadFile(library_));
+        EXPECT_EQ(NamedFolder(), chosen);
+    }
 }
 
 }  // namespace

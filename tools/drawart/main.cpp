@@ -1,4 +1,5 @@
 // drawart <source-root> [--preview <folder>]
+// drawart --hicolor <folder> <size>...
 //
 // Draws the button faces and the program icon into the source tree:
 //   resources/bitmaps/<id>.bmp   the program's faces (16 colours, 63 x 39)
@@ -7,6 +8,10 @@
 //   resources/quillet.ico        the icon in 16, 32, 48 and 64 pixels
 // With --preview it also writes every picture as PNG and a sheet of all faces
 // enlarged four times, for looking at them.
+//
+// With --hicolor it draws only the icon, at each size given, as the icon
+// theme lays it out: <folder>/<size>x<size>/apps/quillet.png. The build runs
+// it, so the installed icons always follow the program's own.
 #include "appicon.h"
 #include "bmpwriter.h"
 #include "buttonface.h"
@@ -114,6 +119,21 @@ void WritePreviews(const QList<DrawnFace>& faces, const QDir& folder)
     }
 }
 
+bool WriteHicolorIcons(const QDir& folder, const QList<int>& sizes, QTextStream& errors)
+{
+    bool ok = true;
+    for (int size : sizes) {
+        const QString subfolder = QString("%1x%1/apps").arg(size);
+        folder.mkpath(subfolder);
+        const QString path = folder.filePath(subfolder + "/quillet.png");
+        if (!DrawAppIcon(size).save(path)) {
+            errors << "drawart: cannot write " << path << "\n";
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -124,8 +144,22 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     QTextStream errors(stderr);
     const QStringList arguments = application.arguments();
+    if (arguments.size() >= 4 && arguments[1] == "--hicolor") {
+        QList<int> sizes;
+        for (const QString& argument : arguments.mid(3)) {
+            bool number = false;
+            const int size = argument.toInt(&number);
+            if (!number || size < 8 || size > 1024) {
+                errors << "drawart: not an icon size: " << argument << "\n";
+                return 2;
+            }
+            sizes.append(size);
+        }
+        return WriteHicolorIcons(QDir(arguments[2]), sizes, errors) ? 0 : 1;
+    }
     if (arguments.size() != 2 && !(arguments.size() == 4 && arguments[2] == "--preview")) {
-        errors << "usage: drawart <source-root> [--preview <folder>]\n";
+        errors << "usage: drawart <source-root> [--preview <folder>]\n"
+                  "       drawart --hicolor <folder> <size>...\n";
         return 2;
     }
     const QDir root(arguments[1]);

@@ -44,6 +44,10 @@ std::vector<std::string> LibraryCandidates(const std::string& name)
         const fs::path folder = executable.parent_path();
         candidates.push_back((folder / file).string());
         candidates.push_back((folder.parent_path() / "share" / executable.filename() / file).string());
+        // A program installed in a private folder <prefix>/lib/<name> keeps its
+        // data in <prefix>/share/<name>.
+        if (folder.parent_path().filename() == "lib")
+            candidates.push_back((folder.parent_path().parent_path() / "share" / folder.filename() / file).string());
     }
     return candidates;
 }
