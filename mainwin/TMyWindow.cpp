@@ -1,6 +1,8 @@
 #include "mainwin/TMyWindow.h"
 
+#include "editing/EditCommands.h"
 #include "editing/FileCommands.h"
+#include "editing/SearchCommands.h"
 #include "framework/TDialog.h"
 #include "resources/ids.h"
 #include "state/Document.h"
@@ -150,6 +152,21 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case CMD_EXIT:
         WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
         return nullptr;
+    case CMD_UNDO:
+        UndoEdit();
+        return nullptr;
+    case CMD_CUT:
+    case CMD_COPY:
+    case CMD_PASTE:
+    case CMD_CLEAR:
+        ClipboardCommand(command);
+        return nullptr;
+    case CMD_SEARCH:
+        SearchAndReplace(hwnd);
+        return nullptr;
+    case CMD_SEARCH_AGAIN:
+        SearchAgain();
+        return nullptr;
     case CMD_HELP_INDEX:
         if (helpAvailable) ShowHelpIndex();
         return nullptr;
@@ -164,11 +181,11 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         about.RunModal();
         return nullptr;
     }
-    // Edit commands, templates, search, appearance, running, RexxTry and the
-    // REXX book arrive with their own parts of the editor; until then the
-    // default processing lets their commands do nothing, as it does for
-    // Compile and Build.
+    // Appearance, running, RexxTry and the REXX book arrive with their own
+    // parts of the editor; until then the default processing lets their
+    // commands do nothing, as it does for Compile and Build.
     default:
+        if (InsertTemplateCommand(command)) return nullptr;
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
