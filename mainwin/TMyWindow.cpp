@@ -1,7 +1,9 @@
 #include "mainwin/TMyWindow.h"
 
+#include "editing/EditCommands.h"
 #include "editing/FileCommands.h"
 #include "editing/Recovery.h"
+#include "editing/SearchCommands.h"
 #include "framework/TDialog.h"
 #include "framework/Help.h"
 #include "procedures/RexxBook.h"
@@ -180,6 +182,21 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case CMD_EXIT:
         RequestExit(hwnd);
         return nullptr;
+    case CMD_UNDO:
+        UndoEdit();
+        return nullptr;
+    case CMD_CUT:
+    case CMD_COPY:
+    case CMD_PASTE:
+    case CMD_CLEAR:
+        ClipboardCommand(command);
+        return nullptr;
+    case CMD_SEARCH:
+        SearchAndReplace(hwnd);
+        return nullptr;
+    case CMD_SEARCH_AGAIN:
+        SearchAgain();
+        return nullptr;
     case CMD_HELP_INDEX:
         if (helpAvailable) ShowHelpIndex();
         return nullptr;
@@ -200,11 +217,11 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         about.RunModal();
         return nullptr;
     }
-    // Edit commands, templates, search, appearance, running, RexxTry and the
-    // REXX book arrive with their own parts of the editor; until then the
-    // default processing lets their commands do nothing, as it does for
-    // Compile and Build.
+    // Appearance, running, RexxTry and the REXX book arrive with their own
+    // parts of the editor; until then the default processing lets their
+    // commands do nothing, as it does for Compile and Build.
     default:
+        if (InsertTemplateCommand(command)) return nullptr;
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }

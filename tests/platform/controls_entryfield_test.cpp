@@ -2,6 +2,8 @@
 // clipboard messages, read-only fields and the EN_* notifications.
 #include "controls_test_fixture.h"
 
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace controls_test {
@@ -36,6 +38,29 @@ TEST_F(ControlsTest, TheTextLimitIs32UntilSetAndCutsLongerTexts)
     char small[4];
     EXPECT_EQ(WinQueryDlgItemText(parent, 100, sizeof small, small), 3u);
     EXPECT_STREQ(small, "xxx");
+}
+
+// The limit counts bytes of the text as the program reads it, so a buffer of
+// limit + 1 bytes always holds the whole text, and never part of a character.
+TEST_F(ControlsTest, TheTextLimitCountsBytesAndCutsBetweenCharacters)
+{
+    HWND field = Create(WC_ENTRYFIELD, ES_MARGIN, 10, 10, 200, 20);
+    WinSendMsg(field, EM_SETTEXTLIMIT, MPFROMSHORT(5), nullptr);
+    WinSetWindowText(field, "\xC3\xA4\xC3\xA4\xC3\xA4");  // three umlauts, six bytes
+    EXPECT_EQ(Text(field), "\xC3\xA4\xC3\xA4");
+    Focus(field);
+    WinSendMsg(field, EM_SETSEL, MPFROM2SHORT(2, 2), nullptr);
+    QKeyEvent umlaut(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\xC3\xA4"));
+    QApplication::sendEvent(QApplication::focusWidget(), &umlaut);
+    EXPECT_EQ(Text(field), "\xC3\xA4\xC3\xA4") << "a character of two bytes does not fit in one";
+    TypeText("x");
+    EXPECT_EQ(Text(field), "\xC3\xA4\xC3\xA4x");
+    // A paste keeps what fits, before the text after the cursor.
+    WinSetWindowText(field, "ab");
+    WinSendMsg(field, EM_SETSEL, MPFROM2SHORT(1, 1), nullptr);
+    QApplication::clipboard()->setText("1234");
+    WinSendMsg(field, EM_PASTE, nullptr, nullptr);
+    EXPECT_EQ(Text(field), "a123b");
 }
 
 TEST_F(ControlsTest, ChangesAreNotifiedAndFlaggedUntilQueried)

@@ -168,6 +168,45 @@ TEST_F(FrameTest, AcceleratorsKeepWorkingAfterAModalLoop)
     EXPECT_EQ(Commands(), std::vector<ULONG>{750});
 }
 
+// The menu is asked first, as if the user opened the item's pull-downs: a key
+// whose item is disabled then does nothing.
+TEST_F(FrameTest, AnAcceleratorOfADisabledItemDoesNothing)
+{
+    HWND menu = WinWindowFromID(frame, FID_MENU);
+    auto setDisabled = [&](USHORT item, bool disabled) {
+        WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(item, TRUE), MPFROM2SHORT(MIA_DISABLED, disabled ? MIA_DISABLED : 0));
+    };
+    auto initMenus = [&] {
+        std::vector<ULONG> ids;
+        for (const LoggedMessage& entry : Received(WM_INITMENU)) ids.push_back(entry.mp1 & 0xffff);
+        return ids;
+    };
+    setDisabled(101, true);
+    PressKey(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(initMenus(), std::vector<ULONG>{100});
+    setDisabled(101, false);
+    log.clear();
+    PressKey(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Commands(), std::vector<ULONG>{101});
+
+    // An item in a nested pull-down: each pull-down on its way is initialised.
+    log.clear();
+    setDisabled(767, true);
+    PressKey(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(initMenus(), (std::vector<ULONG>{760, 766}));
+    setDisabled(767, false);
+    log.clear();
+    PressKey(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Commands(), std::vector<ULONG>{767});
+
+    // A command no menu item carries is not held back.
+    log.clear();
+    PressKey(Qt::Key_F9, Qt::NoModifier);
+    EXPECT_EQ(Commands(), std::vector<ULONG>{750});
+}
+
 TEST_F(FrameTest, TheCloseButtonAsksTheClientAndDestroysNothing)
 {
     pm::WidgetOf(frame)->close();

@@ -7,6 +7,7 @@
 // over or catching clicks for the controls that lie beneath it.
 #include "controls/controls.h"
 #include "controls/entryfield_edit.h"
+#include "controls/entryfield_limit.h"
 #include "controls/listbox_items.h"
 #include "window/wm.h"
 
@@ -173,7 +174,7 @@ MRESULT Create(HWND hwnd, const CREATESTRUCT& create)
         // PM's field takes the characters typed as they are; Qt would
         // complete them from the list.
         field->setCompleter(nullptr);
-        field->lineEdit()->setMaxLength(32);
+        SetTextLimit(field->lineEdit(), 32);
         field->setEditText(QString::fromUtf8(create.pszText ? create.pszText : ""));
     }
     auto* data = new ComboBox(field);

@@ -1,8 +1,9 @@
 // The entry field (WC_ENTRYFIELD): one line of text over QLineEdit, with PM's
-// text limit (32 characters unless set), changed flag, selection messages and
+// text limit (32 bytes unless set), changed flag, selection messages and
 // EN_* notifications.
 #include "controls/controls.h"
 #include "controls/entryfield_edit.h"
+#include "controls/entryfield_limit.h"
 #include "window/wm.h"
 
 #include <QLineEdit>
@@ -61,7 +62,7 @@ void Connect(HWND hwnd, QLineEdit* edit)
 MRESULT Create(HWND hwnd, const CREATESTRUCT& create)
 {
     auto* edit = new QLineEdit(ContainerWidgetOf(create.hwndParent));
-    edit->setMaxLength(kDefaultTextLimit);
+    SetTextLimit(edit, kDefaultTextLimit);
     edit->setFrame(create.flStyle & ES_MARGIN);
     edit->setReadOnly(create.flStyle & ES_READONLY);
     edit->setAlignment(AlignmentOf(create.flStyle));

@@ -1,4 +1,5 @@
 #include "controls/entryfield_edit.h"
+#include "controls/entryfield_limit.h"
 
 #include <QLineEdit>
 
@@ -63,8 +64,8 @@ MRESULT EditMessage(QLineEdit* edit, ULONG msg, MPARAM mp1, bool& changed)
     case EM_QUERYSEL: return QuerySelection(edit);
     case EM_SETSEL: return SetSelection(edit, mp1);
     case EM_SETTEXTLIMIT:
-        // QLineEdit cuts a longer text down to the new limit, as PM does.
-        edit->setMaxLength(SHORT1FROMMP(mp1));
+        // A longer text is cut down to the new limit, as PM does.
+        SetTextLimit(edit, SHORT1FROMMP(mp1));
         return MRFROMLONG(TRUE);
     case EM_CUT: edit->cut(); return MRFROMLONG(TRUE);
     case EM_COPY: edit->copy(); return MRFROMLONG(TRUE);

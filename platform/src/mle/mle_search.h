@@ -4,20 +4,27 @@
 // the text). A stop point before the start point searches backwards, from the
 // start point towards the stop point, and finds the nearest match first. A
 // match lies wholly inside the range. A line break in the search text (CR LF,
-// CR or LF) matches any line break of the document.
+// CR or LF) matches any line break of the document. The search text is taken
+// literally; mle_find.h tells how case and bytes that are not UTF-8 are met.
 //
 // A selecting search selects the match with the cursor at its far end in the
 // direction of the search, so that a search from the cursor finds the next
 // one. A changing search (MLFSEARCH_CHANGEALL) replaces every match in the
 // range as one undo step, leaves the cursor and iptStart behind the last
 // replacement and cchFound at its length; it returns FALSE when nothing
-// matched. A search starts at its start point: a loop that wants the match
-// after one it has declined moves iptStart past it.
+// matched. Each search after a replacement starts behind it, so a
+// replacement that holds the search text is never searched again. A search
+// starts at its start point: a loop that wants the match after one it has
+// declined moves iptStart past it.
 #pragma once
+
+#include "mle/mle_find.h"
 
 #include "pm/mle.h"
 
 #include <QByteArray>
+
+#include <optional>
 
 namespace pm {
 
@@ -29,14 +36,12 @@ public:
     BOOL run(ULONG flags, MLE_SEARCHDATA& data);
 
 private:
-    bool findIn(long from, long to, long& matchStart, long& matchEnd);
-    bool findBytes(long from, long to, long& matchStart, long& matchEnd);
+    bool findIn(long from, long to, bool backward, long& matchStart, long& matchEnd);
     BOOL select(ULONG flags, long start, long stop, MLE_SEARCHDATA& data);
     BOOL changeAll(long start, long stop, const QByteArray& replacement, MLE_SEARCHDATA& data);
 
     MleWidget& widget_;
-    QByteArray find_;
-    bool caseSensitive_ = false;
+    std::optional<TextFinder> finder_;
 };
 
 }  // namespace pm

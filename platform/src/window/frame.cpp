@@ -44,6 +44,8 @@ public:
         for (const res::AccelEntry& entry : window->frame->accelerators) {
             if (!KeyMatchesAccelerator(*key, entry.fs, entry.key)) continue;
             ULONG msg = (entry.fs & AF_SYSCOMMAND) ? WM_SYSCOMMAND : (entry.fs & AF_HELP) ? WM_HELP : WM_COMMAND;
+            // A key whose menu item is disabled does nothing, as the item does.
+            if (msg == WM_COMMAND && !MenuAllowsCommand(frame, entry.cmd)) return true;
             WinPostMsg(ClientOrFrame(frame), msg, MPFROMSHORT(entry.cmd), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
             return true;
         }

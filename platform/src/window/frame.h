@@ -54,6 +54,12 @@ void RegisterFrameClasses();
 // Builds the menu bar of a frame from a menu resource; the FID_MENU window.
 HWND CreateMenuBar(HWND frame, HMODULE hmod, ULONG id);
 
+// Whether the frame's menu lets command id through. Its pull-downs are
+// initialised first (WM_INITMENU, outermost first), as if the user opened
+// them, and the item's state read afterwards. A command that no menu item
+// carries is let through.
+bool MenuAllowsCommand(HWND frame, USHORT id);
+
 // F1 handling by the help manager: called with the frame (or dialog) in which
 // F1 was pressed and the id of the highlighted menu item, 0 when no menu is
 // open. Returns true when help was shown.

@@ -206,7 +206,38 @@ QMenu* FindPulldown(HWND menu, USHORT id)
     return nullptr;
 }
 
+// The pull-downs from the bar down to the one that holds item id.
+bool PathToItem(HWND menu, USHORT id, std::vector<HWND>& path)
+{
+    MenuData* data = DataOf(menu);
+    if (!data) return false;
+    if (data->items.count(id) != 0) return true;
+    for (HWND pulldown : data->pulldowns) {
+        path.push_back(pulldown);
+        if (PathToItem(pulldown, id, path)) return true;
+        path.pop_back();
+    }
+    return false;
+}
+
 }  // namespace
+
+bool MenuAllowsCommand(HWND frame, USHORT id)
+{
+    HWND bar = WinWindowFromID(frame, FID_MENU);
+    std::vector<HWND> path;
+    if (!bar || !PathToItem(bar, id, path)) return true;
+    HWND client = WinWindowFromID(frame, FID_CLIENT);
+    for (HWND pulldown : path) {
+        WinSendMsg(client ? client : frame, WM_INITMENU, MPFROMSHORT(DataOf(pulldown)->pulldownId),
+                   MPFROMHWND(pulldown));
+        // The handler may have destroyed the frame or its menu.
+        if (!DataOf(pulldown)) return false;
+    }
+    std::vector<QAction*> actions;
+    CollectActions(path.empty() ? bar : path.back(), id, false, actions);
+    return !actions.empty() && actions.front()->isEnabled();
+}
 
 HWND CreateMenuBar(HWND frame, HMODULE hmod, ULONG id)
 {
