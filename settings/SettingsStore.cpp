@@ -209,7 +209,13 @@ BOOL SaveSettings()
     PrfWriteProfileString(settingsProfile, run, Name(keyRunArguments), runArguments);
     WriteULong(run, keyStartAsPM, startAsPM);
 
-    PrfCloseProfile(settingsProfile);
+    // The close reports any write above that did not reach the disk (a full
+    // disk), so the user hears of it once.
+    const BOOL written = PrfCloseProfile(settingsProfile);
     settingsProfile = 0;
+    if (!written) {
+        ShowTableMessage(hwndClient, 14);
+        return FALSE;
+    }
     return TRUE;
 }
