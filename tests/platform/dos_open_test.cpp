@@ -891,6 +891,9 @@ TEST(DosMemory, AllocatesZeroedBlocksAndFreesOnlyThose)
 
 TEST(DosMemory, MemoryTheSystemWithholdsIsReported)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps terabytes of address space for itself, so no limit on it can be set";
+#endif
     // The machine may well have 4 GiB to promise; an address-space limit makes
     // the refusal certain.
     rlimit saved {};
