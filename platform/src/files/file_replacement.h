@@ -64,14 +64,14 @@ public:
     void Fail(int error);
 
     // Forces the new contents to the disk (when durable) and gives them the
-    // target's mode; Commit does it when it has not been done. 0 or an errno
-    // value; a failure is recorded as by Fail.
+    // target's mode; Commit does it when it has not been done. 0, or the
+    // errno value of this or of an earlier failed write.
     int FinishContents();
 
-    // Puts the new contents under the target's name. 0, or an errno value; on
-    // failure the target holds its old contents, except when only flushing
-    // the folder afterwards failed: then it holds the new ones, which a crash
-    // might still lose.
+    // Puts the new contents under the target's name. 0, or an errno value
+    // (also that of an earlier failed write); on failure the target holds its
+    // old contents, except when only flushing the folder afterwards failed:
+    // then it holds the new ones, which a crash might still lose.
     int Commit();
 
     // The target keeps its old contents. 0, or an errno value when the old

@@ -32,10 +32,11 @@ bool KeepUnreadableProfile(const std::string& target, const std::string& content
     std::string copy = ResolveProfileTarget(target + ".bad");
     int error = 0;
     std::unique_ptr<FileReplacement> replacement = FileReplacement::Begin(copy, FileReplacement::Options{}, error);
-    if (replacement && replacement->Write(content))
+    if (replacement) {
+        // Commit refuses, with the write's error, when the write failed.
+        replacement->Write(content);
         error = replacement->Commit();
-    else if (replacement)
-        error = replacement->FinishContents();
+    }
     if (error != 0) {
         Warn("cannot keep the unreadable lines of", target, error);
         return false;
@@ -130,9 +131,12 @@ ProfileFile::Outcome ProfileFile::CommitOnce(const std::string& target, const Pr
         Warn("cannot write", target, error);
         return Outcome::Failed;
     }
-    // The slow part, flushing, happens before the lock is taken.
-    if (!replacement->Write(text) || (error = replacement->FinishContents()) != 0) {
-        Warn("cannot write", target, error != 0 ? error : errno);
+    // The slow part, flushing, happens before the lock is taken. A failed
+    // write makes FinishContents fail with its error.
+    replacement->Write(text);
+    error = replacement->FinishContents();
+    if (error != 0) {
+        Warn("cannot write", target, error);
         return Outcome::Failed;
     }
     if (!lockFirst)
