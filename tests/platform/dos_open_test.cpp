@@ -537,6 +537,59 @@ TEST_F(DosFiles, ReadOnlyFilesAndDirectoriesAreNotReplaced)
     EXPECT_EQ(Entries(), (std::vector<std::string> {"locked", "locked.cmd"}));
 }
 
+// Files that moving a new file over would break, each holding text: a file
+// with a second name, a group-writable file of root, and a writable file of
+// nobody in a folder of root. The last two are saved as nobody, a member of
+// the group.
+constexpr gid_t kSharedGroup = 4242;
+
+struct InPlaceCase {
+    const char* name;
+    std::string path;
+    bool asUser;
+};
+
+std::vector<InPlaceCase> MakeFilesToWriteInPlace(const std::string& folder, const std::string& text)
+{
+    const std::string linked = folder + "/linked.cmd";
+    WriteFile(linked, text);
+    EXPECT_EQ(link(linked.c_str(), (folder + "/other-name.cmd").c_str()), 0);
+    // Anyone may add files here, but only root may give a file to root.
+    const std::string shared = folder + "/shared";
+    fs::create_directory(shared);
+    EXPECT_EQ(chmod(shared.c_str(), 0777), 0);
+    WriteFile(shared + "/group.cmd", text);
+    EXPECT_EQ(chown((shared + "/group.cmd").c_str(), 0, kSharedGroup), 0);
+    EXPECT_EQ(chmod((shared + "/group.cmd").c_str(), 0664), 0);
+    const std::string locked = folder + "/locked";
+    fs::create_directory(locked);
+    WriteFile(locked + "/doc.cmd", text);
+    EXPECT_EQ(chown((locked + "/doc.cmd").c_str(), kNobody, kNobody), 0);
+    EXPECT_EQ(chmod(locked.c_str(), 0555), 0);
+    return {
+        {"hard link", linked, false},
+        {"group-writable file of another user", shared + "/group.cmd", true},
+        {"writable file in a read-only folder", locked + "/doc.cmd", true},
+    };
+}
+
+// The save's error, or -1 when it could not run as the unprivileged user.
+int SaveAsTheCaseSays(const InPlaceCase& c, const std::string& text)
+{
+    const auto save = [&] { return static_cast<int>(SaveReportingErrors(c.path, text)); };
+    return c.asUser ? AsUnprivilegedUser(save, kSharedGroup) : save();
+}
+
+void ExpectTheSameFile(const struct stat& before, const std::string& path, const char* name)
+{
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0) << name;
+    EXPECT_EQ(after.st_ino, before.st_ino) << name;
+    EXPECT_EQ(after.st_uid, before.st_uid) << name;
+    EXPECT_EQ(after.st_gid, before.st_gid) << name;
+    EXPECT_EQ(after.st_mode, before.st_mode) << name;
+}
+
 // Where moving a new file over the old one would break it, the save writes
 // into the file itself: other hard links see the new text, an owner that an
 // ordinary user cannot give back stays, and a folder that takes no new file
@@ -545,61 +598,25 @@ TEST_F(DosFiles, SavesThatWouldBreakAFileWriteIntoIt)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "files of another user can be made only as root";
-    constexpr gid_t kSharedGroup = 4242;
     OpenFolderToEveryone();
     const std::string backups = Path("backups");
     fs::create_directory(backups);
     ASSERT_EQ(chown(backups.c_str(), kNobody, kNobody), 0);
     BackupDirectoryFor backupsHere(backups);
 
-    const std::string linked = Path("linked.cmd");
-    WriteFile(linked, "old linked text");
-    ASSERT_EQ(link(linked.c_str(), Path("other-name.cmd").c_str()), 0);
-    // The shared folder takes new files from anyone, but only root may give
-    // a file to root.
-    const std::string shared = Path("shared");
-    fs::create_directory(shared);
-    ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
-    const std::string groupFile = shared + "/group.cmd";
-    WriteFile(groupFile, "old group text");
-    ASSERT_EQ(chown(groupFile.c_str(), 0, kSharedGroup), 0);
-    ASSERT_EQ(chmod(groupFile.c_str(), 0664), 0);
-    const std::string locked = Path("locked");
-    fs::create_directory(locked);
-    const std::string lockedFile = locked + "/doc.cmd";
-    WriteFile(lockedFile, "old text in a locked folder");
-    ASSERT_EQ(chown(lockedFile.c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
-
-    struct Case {
-        const char* name;
-        std::string path;
-        bool asUser;
-    };
-    const Case cases[] = {
-        {"hard link", linked, false},
-        {"group-writable file of another user", groupFile, true},
-        {"writable file in a read-only folder", lockedFile, true},
-    };
-    for (const Case& c : cases) {
+    for (const InPlaceCase& c : MakeFilesToWriteInPlace(folder_, "old text\r\n")) {
         struct stat before {};
         ASSERT_EQ(stat(c.path.c_str(), &before), 0);
         const std::string text = std::string("new text of the ") + c.name + "\r\n";
-        const auto save = [&] { return static_cast<int>(SaveReportingErrors(c.path, text)); };
-        const int rc = c.asUser ? AsUnprivilegedUser(save, kSharedGroup) : save();
+        const int rc = SaveAsTheCaseSays(c, text);
         ASSERT_GE(rc, 0) << "cannot run as an unprivileged user";
         EXPECT_EQ(rc, static_cast<int>(NO_ERROR)) << c.name;
         EXPECT_EQ(ReadFile(c.path), text) << c.name;
-        struct stat after {};
-        ASSERT_EQ(stat(c.path.c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
-        EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
-        EXPECT_EQ(after.st_gid, before.st_gid) << c.name;
-        EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+        ExpectTheSameFile(before, c.path, c.name);
     }
-    EXPECT_EQ(ReadFile(Path("other-name.cmd")), ReadFile(linked));
-    EXPECT_EQ(Entries(shared), std::vector<std::string> {"group.cmd"});
-    EXPECT_EQ(Entries(locked), std::vector<std::string> {"doc.cmd"});
+    EXPECT_EQ(ReadFile(Path("other-name.cmd")), ReadFile(Path("linked.cmd")));
+    EXPECT_EQ(Entries(Path("shared")), std::vector<std::string> {"group.cmd"});
+    EXPECT_EQ(Entries(Path("locked")), std::vector<std::string> {"doc.cmd"});
     EXPECT_EQ(Entries(backups), std::vector<std::string> {});
 }
 
@@ -607,7 +624,6 @@ TEST_F(DosFiles, SavesThatWouldBreakAFileWriteIntoIt)
 // in every name of the file, and no backup is left.
 TEST_F(DosFiles, AFullDiskPutsTheOldBytesOfAFileWrittenInPlaceBack)
 {
-    constexpr gid_t kSharedGroup = 4242;
     if (const std::string why = MountSmallDisk("disk"); !why.empty())
         GTEST_SKIP() << why;
     OpenFolderToEveryone();
@@ -619,51 +635,23 @@ TEST_F(DosFiles, AFullDiskPutsTheOldBytesOfAFileWrittenInPlaceBack)
     std::string old;
     for (int line = 0; old.size() < 6000; ++line)
         old += "say 'line " + std::to_string(line) + "'\r\n";
-
-    const std::string linked = disk + "/linked.cmd";
-    WriteFile(linked, old);
-    ASSERT_EQ(link(linked.c_str(), (disk + "/other-name.cmd").c_str()), 0);
-    const std::string groupFile = disk + "/group.cmd";
-    WriteFile(groupFile, old);
-    ASSERT_EQ(chown(groupFile.c_str(), 0, kSharedGroup), 0);
-    ASSERT_EQ(chmod(groupFile.c_str(), 0664), 0);
-    const std::string locked = disk + "/locked";
-    fs::create_directory(locked);
-    const std::string lockedFile = locked + "/doc.cmd";
-    WriteFile(lockedFile, old);
-    ASSERT_EQ(chown(lockedFile.c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    const std::vector<InPlaceCase> cases = MakeFilesToWriteInPlace(disk, old);
     FillLeavingOnePage(disk);
     const std::vector<std::string> entriesBefore = Entries(disk);
 
-    struct Case {
-        const char* name;
-        std::string path;
-        bool asUser;
-    };
-    const Case cases[] = {
-        {"hard link", linked, false},
-        {"group-writable file of another user", groupFile, true},
-        {"writable file in a read-only folder", lockedFile, true},
-    };
-    const std::string larger = old + old + old;
-    for (const Case& c : cases) {
+    for (const InPlaceCase& c : cases) {
         struct stat before {};
         ASSERT_EQ(stat(c.path.c_str(), &before), 0);
-        const auto save = [&] { return static_cast<int>(SaveReportingErrors(c.path, larger)); };
-        const int rc = c.asUser ? AsUnprivilegedUser(save, kSharedGroup) : save();
+        const int rc = SaveAsTheCaseSays(c, old + old + old);
         ASSERT_GE(rc, 0) << "cannot run as an unprivileged user";
         EXPECT_EQ(rc, static_cast<int>(ERROR_DISK_FULL)) << c.name;
         EXPECT_TRUE(ReadFile(c.path) == old) << c.name << ": the old bytes did not come back";
-        struct stat after {};
-        ASSERT_EQ(stat(c.path.c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
-        EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
-        EXPECT_EQ(after.st_gid, before.st_gid) << c.name;
+        ExpectTheSameFile(before, c.path, c.name);
     }
     EXPECT_TRUE(ReadFile(disk + "/other-name.cmd") == old);
     EXPECT_EQ(Entries(disk), entriesBefore);
-    EXPECT_EQ(Entries(locked), std::vector<std::string> {"doc.cmd"});
+    EXPECT_EQ(Entries(disk + "/shared"), std::vector<std::string> {"group.cmd"});
+    EXPECT_EQ(Entries(disk + "/locked"), std::vector<std::string> {"doc.cmd"});
     EXPECT_EQ(Entries(backups), std::vector<std::string> {});
 }
 

@@ -1,6 +1,7 @@
 // Files by name: opening (saving through files/replacing_handles.h),
 // deleting, moving, file information and the file pointer.
 
+#include "files/path_parts.h"
 #include "files/replacing_handles.h"
 #include "pm/dosfile.h"
 
@@ -19,6 +20,9 @@
 
 namespace {
 
+using pm::DirectoryOf;
+using pm::NameOf;
+
 constexpr ULONG kIfExistsMask = 0x000F;
 constexpr ULONG kIfNewMask = 0x00F0;
 constexpr ULONG kAccessMask = 0x0007;
@@ -30,20 +34,6 @@ std::string NativePath(PCSZ name)
         if (c == '\\')
             c = '/';
     return path;
-}
-
-std::string DirectoryOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool IsDirectory(const std::string& path)

@@ -1,6 +1,7 @@
 #include "files/file_replacement.h"
 
 #include "files/file_mode.h"
+#include "files/path_parts.h"
 
 #include <QtGlobal>
 
@@ -18,20 +19,6 @@ namespace {
 
 // Short enough that the longest name plus what is added stays a valid name.
 constexpr std::size_t kNameKept = 200;
-
-std::string DirectoryOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string RandomLetters(std::size_t count)
 {
