@@ -192,7 +192,10 @@ BOOL SaveFile(HWND owner)
     if (fileName[0] == '\0') return SaveFileAs(owner);
     // The new text goes into a new file beside the old one, which replaces
     // the old file only once every byte is written and on the disk, so a
-    // failed save never loses what was saved before.
+    // failed save never loses what was saved before. A file that must be
+    // written in place is first copied to a backup in the user's Quillet
+    // folder.
+    DosSetBackupDirectory(iniDirectory);
     HFILE file;
     ULONG action;
     if (DosOpen(fileName, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,

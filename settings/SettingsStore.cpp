@@ -224,7 +224,13 @@ BOOL SaveSettings()
     for (const Setting& setting : settings)
         if (IsSaved(setting)) Save(setting);
 
-    PrfCloseProfile(settingsProfile);
+    // The close reports any write above that did not reach the disk (a full
+    // disk), so the user hears of it once.
+    const BOOL written = PrfCloseProfile(settingsProfile);
     settingsProfile = 0;
+    if (!written) {
+        ShowTableMessage(hwndClient, 14);
+        return FALSE;
+    }
     return TRUE;
 }

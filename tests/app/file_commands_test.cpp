@@ -14,11 +14,14 @@
 #include "pm/stddlg.h"
 #include "pm/testhooks.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <grp.h>
+#include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,7 +88,29 @@ protected:
         script.onMessageBox().expectText(question).expectTitle("").expectStyle(MB_YESNOCANCEL | MB_ICONQUESTION).answer(mbid);
     }
 
+    // Opens path through the Open command; a changed text is dropped.
+    void OpenThroughTheDialog(const std::string& path)
+    {
+        ModalScript script;
+        if (Changed()) Answer(script, changedQuestion, MBID_NO);
+        Choose(script, "Open File", path);
+        Command(102);
+        EXPECT_TRUE(script.finished());
+        ASSERT_STREQ(fileName, path.c_str());
+    }
+    // Saves a changed text on a disk that fills up: message 9, and the text
+    // stays changed.
+    void SaveExpectingMessageNine()
+    {
+        ModalScript script;
+        script.onMessageBox().expectTitle("Quillet").expectText("Cannot write to file.").answer(MBID_OK);
+        Command(110);
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(Changed());
+    }
+
     void ReadOnlyChecks(const std::string& dir);
+    void InPlaceChecks(const std::string& dir);
 
     fs::path previousDirectory;
 };
@@ -430,6 +455,69 @@ TEST_F(FileCommandsTest, AFullDiskKeepsTheOldFile)
     }
 }
 
+// Mounts a file system of 64 KiB at mountPoint in a mount namespace of the
+// test process's own, so it goes with the process whatever happens. Empty, or
+// why it could not.
+std::string MountSmallDisk(const std::string& mountPoint)
+{
+    if (geteuid() != 0) return "mounting a small tmpfs needs root";
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return "no mount namespace of our own";
+    fs::create_directories(mountPoint);
+    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) return "cannot mount a tmpfs";
+    return "";
+}
+
+// Fills the disk but for one page.
+void FillLeavingOnePage(const std::string& disk)
+{
+    FILE* filler = std::fopen((disk + "/filler").c_str(), "wbe");
+    ASSERT_NE(filler, nullptr);
+    const std::string block(4096, 'f');
+    long filled = 0;
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0)
+        filled += static_cast<long>(block.size());
+    std::fclose(filler);
+    fs::resize_file(disk + "/filler", static_cast<std::uintmax_t>(filled > 4096 ? filled - 4096 : 0));
+}
+
+// Saving a file with a second name writes into the file, so both names show
+// the new text; on a disk that fills up, both keep the old one.
+TEST_F(FileCommandsTest, SavingAHardLinkedFileChangesEveryName)
+{
+    WriteFile(Path("a.cmd"), "say 'old'\r\n");
+    fs::create_hard_link(Path("a.cmd"), Path("other.cmd"));
+    StartProgram(Path("a.cmd"));
+    Type("/* new */ ");
+    Command(110);
+    EXPECT_FALSE(Changed());
+    EXPECT_EQ(ReadFile(Path("a.cmd")), "/* new */ say 'old'\r\n");
+    EXPECT_EQ(ReadFile(Path("other.cmd")), ReadFile(Path("a.cmd")));
+
+    if (const std::string why = MountSmallDisk(Path("disk")); !why.empty())
+        GTEST_SKIP() << why << "; the full-disk case was not run";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{Path("disk")};
+    const std::string old = std::string(6000, 'o') + "\r\n";
+    WriteFile(Path("disk/linked.cmd"), old);
+    fs::create_hard_link(Path("disk/linked.cmd"), Path("disk/other.cmd"));
+    FillLeavingOnePage(Path("disk"));
+    OpenThroughTheDialog(Path("disk/linked.cmd"));
+    Type(std::string(30000, 'n'));
+    SaveExpectingMessageNine();
+    EXPECT_TRUE(ReadFile(Path("disk/linked.cmd")) == old);
+    EXPECT_TRUE(ReadFile(Path("disk/other.cmd")) == old);
+    for (const auto& entry : fs::directory_iterator(Path("disk"))) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "linked.cmd" || name == "other.cmd" || name == "filler") << "left behind: " << name;
+    }
+    // The backup went to the Quillet folder, and went again.
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().extension(), ".bak") << "backup left behind: " << entry.path();
+}
+
 // Read-only cases need a user whom permission bits bind. Run as root, the
 // test runs itself again as "nobody" on files root prepared.
 void FileCommandsTest::ReadOnlyChecks(const std::string& dir)
@@ -450,6 +538,46 @@ void FileCommandsTest::ReadOnlyChecks(const std::string& dir)
     EXPECT_STREQ(fileName, readOnlyFile.c_str());
 }
 
+// Runs one test of this program again as "nobody" (and a member of group,
+// when given), with dir in the environment variable variable. The test's
+// exit status, or -1 when it cannot run as nobody from here.
+int RunAsNobody(const std::string& test, const char* variable, const std::string& dir, gid_t group = 0)
+{
+    char self[512];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return -1;
+    self[n] = '\0';
+    if (access(self, R_OK | X_OK) != 0) return -1;
+    const std::string filter = "--gtest_filter=FileCommandsTest." + test;
+    pid_t child = fork();
+    if (child == 0) {
+        setenv(variable, dir.c_str(), 1);
+        setenv("HOME", "/tmp", 1);
+        unsetenv("XDG_RUNTIME_DIR");
+        if (setgroups(group != 0 ? 1 : 0, &group) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+            setresuid(65534, 65534, 65534) != 0)
+            _exit(126);
+        execl(self, self, filter.c_str(), nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) return 128;
+    return WEXITSTATUS(status) == 127 ? -1 : WEXITSTATUS(status);
+}
+
+// Removes a test's folder, made writable again, at the end of the test.
+struct RemoveAtEnd {
+    std::string at;
+    ~RemoveAtEnd()
+    {
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(at, ignored))
+            if (entry.is_directory(ignored)) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(at, ignored);
+    }
+};
+
 TEST_F(FileCommandsTest, ReadOnlyChildRun)
 {
     const char* dir = getenv("QUILLET_READONLY_CHILD");
@@ -468,36 +596,101 @@ TEST_F(FileCommandsTest, ReadOnlyFileAndFolderAreRefused)
     fs::permissions(dir + "/locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                          fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
     fs::permissions(dir, fs::perms::all);
-    struct Cleanup {
-        std::string at;
-        ~Cleanup() { fs::remove_all(at); }
-    } cleanup{dir};
+    RemoveAtEnd cleanup{dir};
     if (geteuid() != 0) {
         StartProgram(dir + "/ro.cmd");
         ReadOnlyChecks(dir);
         return;
     }
-    char self[512];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = '\0';
-    if (access(self, R_OK | X_OK) != 0) GTEST_SKIP() << "the test program is not reachable for another user";
-    pid_t child = fork();
-    if (child == 0) {
-        setenv("QUILLET_READONLY_CHILD", dir.c_str(), 1);
-        setenv("HOME", "/tmp", 1);
-        unsetenv("XDG_RUNTIME_DIR");
-        if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
-            _exit(126);
-        execl(self, self, "--gtest_filter=FileCommandsTest.ReadOnlyChildRun", nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 127)
+    const int status = RunAsNobody("ReadOnlyChildRun", "QUILLET_READONLY_CHILD", dir);
+    if (status < 0)
         GTEST_SKIP() << "the test program cannot be run as nobody from here (a folder on its path is closed)";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the run as nobody failed; run ReadOnlyChildRun as a non-root user to see why";
+    EXPECT_EQ(status, 0) << "the run as nobody failed; run ReadOnlyChildRun as a non-root user to see why";
+}
+
+// Saves that must write into the file, as a user whom permission bits bind:
+// a group-writable file of another user keeps its owner, a writable file in
+// a read-only folder is saved, and on a disk that fills up both get their old
+// bytes back, with message 9.
+constexpr gid_t sharedGroup = 4242;
+
+void FileCommandsTest::InPlaceChecks(const std::string& dir)
+{
+    const std::string groupFile = dir + "/shared/group.cmd";
+    const std::string lockedFile = dir + "/locked/doc.cmd";
+    StartProgram(groupFile);
+    Type("/* mine */ ");
+    Command(110);
+    EXPECT_FALSE(Changed());
+    EXPECT_EQ(ReadFile(groupFile), "/* mine */ say 'group'\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(groupFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u) << "the file was given to the user who saved it";
+    EXPECT_EQ(info.st_gid, sharedGroup);
+
+    OpenThroughTheDialog(lockedFile);
+    Type("/* saved */ ");
+    Command(110);
+    EXPECT_FALSE(Changed());
+    EXPECT_EQ(ReadFile(lockedFile), "/* saved */ say 'locked'\r\n");
+
+    const std::string old = std::string(6000, 'o') + "\r\n";
+    for (const char* name : {"group.cmd", "locked/doc.cmd"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir + "/disk/" + name;
+        OpenThroughTheDialog(path);
+        Type(std::string(30000, 'n'));
+        SaveExpectingMessageNine();
+        EXPECT_TRUE(ReadFile(path) == old) << "the old bytes did not come back";
+    }
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().extension(), ".bak") << "backup left behind: " << entry.path();
+}
+
+TEST_F(FileCommandsTest, InPlaceChildRun)
+{
+    const char* dir = getenv("QUILLET_IN_PLACE_CHILD");
+    if (!dir) GTEST_SKIP() << "runs only as the child of SavesThatMustWriteIntoTheFileWorkAsAnotherUser";
+    InPlaceChecks(dir);
+}
+
+TEST_F(FileCommandsTest, SavesThatMustWriteIntoTheFileWorkAsAnotherUser)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "files of another user can be made only as root";
+    const std::string dir = "/tmp/quillet-in-place-" + std::to_string(getpid());
+    fs::remove_all(dir);
+    RemoveAtEnd cleanup{dir};
+    if (const std::string why = MountSmallDisk(dir + "/disk"); !why.empty()) GTEST_SKIP() << why;
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{dir + "/disk"};
+    fs::permissions(dir, fs::perms::all);
+    const std::string old = std::string(6000, 'o') + "\r\n";
+    // Files of root that the group may write, in folders anyone may write.
+    for (const std::string& shared : {dir + "/shared", dir + "/disk"}) {
+        fs::create_directories(shared);
+        fs::permissions(shared, fs::perms::all);
+        WriteFile(shared + "/group.cmd", shared == dir + "/shared" ? "say 'group'\r\n" : old);
+        ASSERT_EQ(chown((shared + "/group.cmd").c_str(), 0, sharedGroup), 0);
+        ASSERT_EQ(chmod((shared + "/group.cmd").c_str(), 0664), 0);
+    }
+    // Files of nobody in folders of root that nobody may not write.
+    for (const std::string& locked : {dir + "/locked", dir + "/disk/locked"}) {
+        fs::create_directories(locked);
+        WriteFile(locked + "/doc.cmd", locked == dir + "/locked" ? "say 'locked'\r\n" : old);
+        ASSERT_EQ(chown((locked + "/doc.cmd").c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
+    }
+    FillLeavingOnePage(dir + "/disk");
+
+    const int status = RunAsNobody("InPlaceChildRun", "QUILLET_IN_PLACE_CHILD", dir, sharedGroup);
+    if (status < 0) GTEST_SKIP() << "the test program cannot be run as nobody from here";
+    EXPECT_EQ(status, 0) << "the run as nobody failed; see its output above";
+    struct stat info {};
+    ASSERT_EQ(stat((dir + "/disk/group.cmd").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_gid, sharedGroup);
 }
 
 }  // namespace

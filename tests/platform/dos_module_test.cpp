@@ -42,19 +42,17 @@ TEST(DosModule, LibpathIsSearchedAfterTheExecutablesDirectory)
 {
     auto folder = std::filesystem::temp_directory_path() / ("libpath-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    // Any loadable shared object will do: copy the platform library under a new name.
-    char self[512];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = '\0';
-    auto platform = std::filesystem::path(self).parent_path() / "libpmplatform.so";
-    std::filesystem::copy_file(platform, folder / "EXTRA.so", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(MODULE_PROBE_PATH, folder / "EXTRA.so", std::filesystem::copy_options::overwrite_existing);
     HMODULE module = 0;
     char failed[100];
     EXPECT_NE(DosLoadModule(failed, sizeof failed, "EXTRA", &module), NO_ERROR);
     setenv("LIBPATH", ("/nonexistent;" + folder.string()).c_str(), 1);
     EXPECT_EQ(DosLoadModule(failed, sizeof failed, "EXTRA", &module), NO_ERROR);
     unsetenv("LIBPATH");
+    char name[512] = "";
+    EXPECT_EQ(DosQueryModuleName(module, sizeof name, name), NO_ERROR);
+    EXPECT_EQ(std::filesystem::path(name), std::filesystem::canonical(folder / "EXTRA.so"));
+    DosFreeModule(module);
     std::filesystem::remove_all(folder);
 }
 

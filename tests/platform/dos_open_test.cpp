@@ -61,6 +61,25 @@ APIRET Save(const std::string& path, const std::string& text)
     return DosClose(file);
 }
 
+// Saves text and returns the first error: of the write, else of the close.
+APIRET SaveReportingErrors(const std::string& path, const std::string& text)
+{
+    HFILE file = 0;
+    ULONG action = 0;
+    APIRET rc = Open(path, kOpenOrCreate, kSaveMode, file, action);
+    if (rc != NO_ERROR)
+        return rc;
+    rc = Write(file, text);
+    const APIRET closed = DosClose(file);
+    return rc != NO_ERROR ? rc : closed;
+}
+
+// Backups of files written in place go to one folder for the time of a test.
+struct BackupDirectoryFor {
+    explicit BackupDirectoryFor(const std::string& folder) { DosSetBackupDirectory(folder.c_str()); }
+    ~BackupDirectoryFor() { DosSetBackupDirectory(nullptr); }
+};
+
 mode_t ModeOf(const std::string& path)
 {
     struct stat info {};
@@ -69,15 +88,16 @@ mode_t ModeOf(const std::string& path)
 }
 
 // Runs check as a user without privileges: in a child that gives up root, or
-// right here when the tests do not run as root. Returns what check returned,
-// or -1 when the child could not drop its privileges.
-int AsUnprivilegedUser(const std::function<int()>& check)
+// right here when the tests do not run as root. With extraGroup the child is
+// also a member of that group. Returns what check returned, or -1 when the
+// child could not drop its privileges.
+int AsUnprivilegedUser(const std::function<int()>& check, gid_t extraGroup = 0)
 {
     if (geteuid() != 0)
         return check();
     const pid_t child = fork();
     if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0
+        if (setgroups(extraGroup != 0 ? 1 : 0, &extraGroup) != 0 || setresgid(kNobody, kNobody, kNobody) != 0
             || setresuid(kNobody, kNobody, kNobody) != 0)
             _exit(255);
         _exit(check());
@@ -110,6 +130,40 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+
+    // Mounts a file system of 64 KiB at Path(name), in a mount namespace of
+    // this process's own, so the mount vanishes with the process whatever
+    // happens to the test. Empty, or why it could not.
+    std::string MountSmallDisk(const std::string& name)
+    {
+        if (geteuid() != 0)
+            return "mounting a small file system needs root";
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("no mount namespace of our own: ") + std::strerror(errno);
+        const std::string disk = Path(name);
+        fs::create_directory(disk);
+        if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+        mounted_ = disk;
+        return "";
+    }
+
+    // Fills the disk, then gives one page back, so that a save's first bytes
+    // fit and the rest do not.
+    static void FillLeavingOnePage(const std::string& disk)
+    {
+        const int filler = open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(filler, 0);
+        const std::string block(4096, 'f');
+        off_t filled = 0;
+        while (write(filler, block.data(), block.size()) == static_cast<ssize_t>(block.size()))
+            filled += static_cast<off_t>(block.size());
+        ASSERT_EQ(ftruncate(filler, filled - 4096), 0);
+        close(filler);
+    }
+
+    // Lets the unprivileged user reach the test's files.
+    void OpenFolderToEveryone() { ASSERT_EQ(chmod(folder_.c_str(), 0755), 0); }
 
     std::vector<std::string> Entries(const std::string& directory = "") const
     {
@@ -414,34 +468,16 @@ TEST_F(DosFiles, AFailedRenameLeavesNoNewFile)
 
 TEST_F(DosFiles, AFullDiskKeepsEveryByteOfTheOldFile)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "mounting a small file system needs root";
-    // A mount namespace of our own makes the mount vanish with this process,
-    // whatever happens to the test.
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        GTEST_SKIP() << "no mount namespace of our own: " << std::strerror(errno);
+    if (const std::string why = MountSmallDisk("disk"); !why.empty())
+        GTEST_SKIP() << why;
     const std::string disk = Path("disk");
-    fs::create_directory(disk);
-    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
-    mounted_ = disk;
-
     const std::string path = disk + "/doc.cmd";
     std::string old;
     for (int line = 0; old.size() < 8192; ++line)
         old += "say 'line " + std::to_string(line) + "'\r\n";
     WriteFile(path, old);
     ASSERT_EQ(ReadFile(path), old);
-    // Fill the disk, then give one page back, so that the save's first bytes
-    // fit and the rest do not.
-    const int filler = open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(filler, 0);
-    const std::string block(4096, 'f');
-    off_t filled = 0;
-    while (write(filler, block.data(), block.size()) == static_cast<ssize_t>(block.size()))
-        filled += static_cast<off_t>(block.size());
-    ASSERT_EQ(ftruncate(filler, filled - 4096), 0);
-    close(filler);
+    FillLeavingOnePage(disk);
 
     HFILE file = 0;
     ULONG action = 0;
@@ -499,6 +535,192 @@ TEST_F(DosFiles, ReadOnlyFilesAndDirectoriesAreNotReplaced)
     EXPECT_EQ(ReadFile(inReadOnlyDirectory), "file in a locked directory");
     EXPECT_EQ(Entries(readOnlyDirectory), std::vector<std::string> {"doc.cmd"});
     EXPECT_EQ(Entries(), (std::vector<std::string> {"locked", "locked.cmd"}));
+}
+
+// Files that moving a new file over would break, each holding text: a file
+// with a second name, a group-writable file of root, and a writable file of
+// nobody in a folder of root. The last two are saved as nobody, a member of
+// the group.
+constexpr gid_t kSharedGroup = 4242;
+
+struct InPlaceCase {
+    const char* name;
+    std::string path;
+    bool asUser;
+};
+
+std::vector<InPlaceCase> MakeFilesToWriteInPlace(const std::string& folder, const std::string& text)
+{
+    const std::string linked = folder + "/linked.cmd";
+    WriteFile(linked, text);
+    EXPECT_EQ(link(linked.c_str(), (folder + "/other-name.cmd").c_str()), 0);
+    // Anyone may add files here, but only root may give a file to root.
+    const std::string shared = folder + "/shared";
+    fs::create_directory(shared);
+    EXPECT_EQ(chmod(shared.c_str(), 0777), 0);
+    WriteFile(shared + "/group.cmd", text);
+    EXPECT_EQ(chown((shared + "/group.cmd").c_str(), 0, kSharedGroup), 0);
+    EXPECT_EQ(chmod((shared + "/group.cmd").c_str(), 0664), 0);
+    const std::string locked = folder + "/locked";
+    fs::create_directory(locked);
+    WriteFile(locked + "/doc.cmd", text);
+    EXPECT_EQ(chown((locked + "/doc.cmd").c_str(), kNobody, kNobody), 0);
+    EXPECT_EQ(chmod(locked.c_str(), 0555), 0);
+    return {
+        {"hard link", linked, false},
+        {"group-writable file of another user", shared + "/group.cmd", true},
+        {"writable file in a read-only folder", locked + "/doc.cmd", true},
+    };
+}
+
+// The save's error, or -1 when it could not run as the unprivileged user.
+int SaveAsTheCaseSays(const InPlaceCase& c, const std::string& text)
+{
+    const auto save = [&] { return static_cast<int>(SaveReportingErrors(c.path, text)); };
+    return c.asUser ? AsUnprivilegedUser(save, kSharedGroup) : save();
+}
+
+void ExpectTheSameFile(const struct stat& before, const std::string& path, const char* name)
+{
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0) << name;
+    EXPECT_EQ(after.st_ino, before.st_ino) << name;
+    EXPECT_EQ(after.st_uid, before.st_uid) << name;
+    EXPECT_EQ(after.st_gid, before.st_gid) << name;
+    EXPECT_EQ(after.st_mode, before.st_mode) << name;
+}
+
+// Where moving a new file over the old one would break it, the save writes
+// into the file itself: other hard links see the new text, an owner that an
+// ordinary user cannot give back stays, and a folder that takes no new file
+// does not stop it. The backup of the old text is gone afterwards.
+TEST_F(DosFiles, SavesThatWouldBreakAFileWriteIntoIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "files of another user can be made only as root";
+    OpenFolderToEveryone();
+    const std::string backups = Path("backups");
+    fs::create_directory(backups);
+    ASSERT_EQ(chown(backups.c_str(), kNobody, kNobody), 0);
+    BackupDirectoryFor backupsHere(backups);
+
+    for (const InPlaceCase& c : MakeFilesToWriteInPlace(folder_, "old text\r\n")) {
+        struct stat before {};
+        ASSERT_EQ(stat(c.path.c_str(), &before), 0);
+        const std::string text = std::string("new text of the ") + c.name + "\r\n";
+        const int rc = SaveAsTheCaseSays(c, text);
+        ASSERT_GE(rc, 0) << "cannot run as an unprivileged user";
+        EXPECT_EQ(rc, static_cast<int>(NO_ERROR)) << c.name;
+        EXPECT_EQ(ReadFile(c.path), text) << c.name;
+        ExpectTheSameFile(before, c.path, c.name);
+    }
+    EXPECT_EQ(ReadFile(Path("other-name.cmd")), ReadFile(Path("linked.cmd")));
+    EXPECT_EQ(Entries(Path("shared")), std::vector<std::string> {"group.cmd"});
+    EXPECT_EQ(Entries(Path("locked")), std::vector<std::string> {"doc.cmd"});
+    EXPECT_EQ(Entries(backups), std::vector<std::string> {});
+}
+
+// The same saves on a disk that fills up half-way: the old bytes come back,
+// in every name of the file, and no backup is left.
+TEST_F(DosFiles, AFullDiskPutsTheOldBytesOfAFileWrittenInPlaceBack)
+{
+    if (const std::string why = MountSmallDisk("disk"); !why.empty())
+        GTEST_SKIP() << why;
+    OpenFolderToEveryone();
+    const std::string disk = Path("disk");
+    const std::string backups = Path("backups");
+    fs::create_directory(backups);
+    ASSERT_EQ(chown(backups.c_str(), kNobody, kNobody), 0);
+    BackupDirectoryFor backupsHere(backups);
+    std::string old;
+    for (int line = 0; old.size() < 6000; ++line)
+        old += "say 'line " + std::to_string(line) + "'\r\n";
+    const std::vector<InPlaceCase> cases = MakeFilesToWriteInPlace(disk, old);
+    FillLeavingOnePage(disk);
+    const std::vector<std::string> entriesBefore = Entries(disk);
+
+    for (const InPlaceCase& c : cases) {
+        struct stat before {};
+        ASSERT_EQ(stat(c.path.c_str(), &before), 0);
+        const int rc = SaveAsTheCaseSays(c, old + old + old);
+        ASSERT_GE(rc, 0) << "cannot run as an unprivileged user";
+        EXPECT_EQ(rc, static_cast<int>(ERROR_DISK_FULL)) << c.name;
+        EXPECT_TRUE(ReadFile(c.path) == old) << c.name << ": the old bytes did not come back";
+        ExpectTheSameFile(before, c.path, c.name);
+    }
+    EXPECT_TRUE(ReadFile(disk + "/other-name.cmd") == old);
+    EXPECT_EQ(Entries(disk), entriesBefore);
+    EXPECT_EQ(Entries(disk + "/shared"), std::vector<std::string> {"group.cmd"});
+    EXPECT_EQ(Entries(disk + "/locked"), std::vector<std::string> {"doc.cmd"});
+    EXPECT_EQ(Entries(backups), std::vector<std::string> {});
+}
+
+// The new text lives in a file without a name until it is complete, so a
+// process killed in the middle of a large save leaves nothing behind.
+TEST_F(DosFiles, AProcessKilledWhileSavingLeavesNoFileBehind)
+{
+    const int probe = open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "this file system has no unnamed files: " << std::strerror(errno);
+    close(probe);
+    const std::string path = Path("big.cmd");
+    WriteFile(path, "old text");
+    int ready[2];
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        HFILE file = 0;
+        ULONG action = 0;
+        if (Open(path, kOpenOrCreate, kSaveMode, file, action) != NO_ERROR)
+            _exit(1);
+        const std::string chunk(1 << 16, 'n');
+        for (int count = 0; count < 256; ++count)
+            if (Write(file, chunk) != NO_ERROR)
+                _exit(2);
+        // 16 MiB written and not closed: the save is in the middle.
+        if (write(ready[1], "w", 1) != 1)
+            _exit(3);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char signal = 0;
+    const bool reachedTheMiddle = read(ready[0], &signal, 1) == 1;
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(reachedTheMiddle) << "the saving child ended early, status " << status;
+
+    EXPECT_EQ(ReadFile(path), "old text");
+    EXPECT_EQ(Entries(), std::vector<std::string> {"big.cmd"});
+}
+
+// Without a way to name an unnamed file (no /proc), the new text goes into a
+// named file beside the old one, which replaces it whole all the same.
+TEST_F(DosFiles, WithoutUnnamedFilesASaveStillReplacesTheFileWhole)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "hiding /proc needs root";
+    const std::string path = Path("doc.cmd");
+    WriteFile(path, "old text, longer than the new one");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || umount2("/proc", MNT_DETACH) != 0)
+            _exit(255);
+        _exit(static_cast<int>(SaveReportingErrors(path, "new text")));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 255)
+        GTEST_SKIP() << "cannot hide /proc here";
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(NO_ERROR));
+    EXPECT_EQ(ReadFile(path), "new text");
+    EXPECT_EQ(ModeOf(path), 0640u);
+    EXPECT_EQ(Entries(), std::vector<std::string> {"doc.cmd"});
 }
 
 TEST_F(DosFiles, FileInfoReportsSizeTimeAndAttributes)
@@ -657,6 +879,9 @@ TEST(DosMemory, AllocatesZeroedBlocksAndFreesOnlyThose)
 
 TEST(DosMemory, MemoryTheSystemWithholdsIsReported)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps terabytes of address space for itself, so no limit on it can be set";
+#endif
     // The machine may well have 4 GiB to promise; an address-space limit makes
     // the refusal certain.
     rlimit saved {};

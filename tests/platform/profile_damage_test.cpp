@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <algorithm>
@@ -120,6 +121,8 @@ TEST_F(ProfileDamage, IntactKeysSurviveAndTheFileIsLeftUntilAWrite)
          },
          {{"Search", "Search Text"}, {"Search", "Scope"}}},
     };
+    // Writing an intact profile keeps no copy of it.
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
     for (const DamageCase& item : cases) {
         std::string damaged = item.damage(intact);
         WriteFile(path, damaged);
@@ -131,7 +134,11 @@ TEST_F(ProfileDamage, IntactKeysSurviveAndTheFileIsLeftUntilAWrite)
 
         hini = PrfOpenProfile(0, path.c_str());
         EXPECT_TRUE(PrfWriteProfileString(hini, "After", "Write", "ok")) << item.name;
+        EXPECT_TRUE(PrfWriteProfileString(hini, "After", "Again", "ok")) << item.name;
         PrfCloseProfile(hini);
+        // The lines that could not be read may be a hand edit: the file as it
+        // was is kept, once, whatever was written after.
+        EXPECT_TRUE(ReadFile(path + ".bad") == damaged) << item.name << ": the damaged file was not kept";
         hini = PrfOpenProfile(0, path.c_str());
         ExpectKeys(hini, item.lost, item.name);
         char buffer[8];
@@ -139,6 +146,19 @@ TEST_F(ProfileDamage, IntactKeysSurviveAndTheFileIsLeftUntilAWrite)
         EXPECT_STREQ(buffer, "ok") << item.name;
         PrfCloseProfile(hini);
     }
+}
+
+// A damaged profile whose copy cannot be kept is not written over.
+TEST_F(ProfileDamage, ADamagedProfileStaysWhenItsCopyCannotBeKept)
+{
+    std::string damaged = intact.substr(0, intact.find("WindowSize") + 30);
+    WriteFile(path, damaged);
+    std::filesystem::create_directory(path + ".bad");
+    HINI hini = PrfOpenProfile(0, path.c_str());
+    ASSERT_NE(hini, NULLHANDLE);
+    EXPECT_FALSE(PrfWriteProfileString(hini, "After", "Write", "lost"));
+    EXPECT_FALSE(PrfCloseProfile(hini)) << "the close reports the failed write";
+    EXPECT_EQ(ReadFile(path), damaged);
 }
 
 // Keys of an application whose line is damaged are not given to the

@@ -166,7 +166,14 @@ TEST_F(ProfileFiles, HandlesSeeAndKeepEachOthersWrites)
     PrfCloseProfile(fresh);
 }
 
-enum ReadOnlyOutcome { kAsExpected = 0, kOpenFailed = 1, kWriteSucceeded = 2, kOldValueLost = 4, kNoSwitch = 77 };
+enum ReadOnlyOutcome {
+    kAsExpected = 0,
+    kOpenFailed = 1,
+    kWriteSucceeded = 2,
+    kOldValueLost = 4,
+    kCloseHidTheFailure = 8,
+    kNoSwitch = 77
+};
 
 // Opening works (the file can be read), the write fails, and the old value is
 // what the handle still reads.
@@ -180,7 +187,8 @@ int TryWriteIntoReadOnlyDirectory(const std::string& path)
         outcome |= kWriteSucceeded;
     if (StringOf(hini, "App", "Key") != "old")
         outcome |= kOldValueLost;
-    PrfCloseProfile(hini);
+    if (PrfCloseProfile(hini))
+        outcome |= kCloseHidTheFailure;
     return outcome;
 }
 
@@ -223,7 +231,8 @@ TEST_F(ProfileFiles, WriteIntoReadOnlyDirectoryFailsAndLeavesTheFile)
 
     if (outcome == kNoSwitch)
         GTEST_SKIP() << "cannot become user 65534 here, and root ignores permission bits";
-    EXPECT_EQ(outcome, kAsExpected) << "1 open failed, 2 a write succeeded, 4 the old value was lost";
+    EXPECT_EQ(outcome, kAsExpected)
+        << "1 open failed, 2 a write succeeded, 4 the old value was lost, 8 the close reported success";
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(Listing(directory), listing);
 }

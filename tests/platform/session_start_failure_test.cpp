@@ -21,7 +21,7 @@ TEST(SessionStartFailure, ProgramThatCannotRunIsReportedAndLeavesNothingRunning)
 {
     TempFolder folder;
     const fs::path notExecutable = folder.Write("plain.txt", "just text\n");
-    const fs::path notAProgram = folder.Write("garbage", std::string("\x01\x02\x03 not a program", 19));
+    const fs::path notAProgram = folder.Write("garbage", "\x01\x02\x03 not a program");
     fs::permissions(notAProgram, fs::perms::owner_all);
     const fs::path folderItself = folder.Path();
     struct Case {

@@ -32,6 +32,12 @@ APIRET DosClose(HFILE hFile);
 // failed. ERROR_INVALID_HANDLE for any other handle.
 APIRET DosAbandonReplacement(HFILE hFile);
 
+// The folder where a replacing handle that writes its target in place keeps
+// the copy of the old contents while it runs (a file named after the target,
+// ending in ".bak"); after a crash in the middle, the copy is still there.
+// Null or empty, or a folder where no copy can be made: beside the target.
+APIRET DosSetBackupDirectory(PCSZ pszDirectory);
+
 // Reads up to cbRead bytes. From a file: until cbRead or the end of the file.
 // From a pipe: whatever is there now, waiting for the first bytes only while
 // some other process could still write them. A pipe whose write end this
@@ -69,24 +75,28 @@ constexpr ULONG OPEN_FLAGS_NOINHERIT = 0x0080;
 
 // An extension of this platform, for saving a document without ever losing the
 // old file; its bit lies above every flag of the original mode word. Only with
-// OPEN_ACCESS_WRITEONLY. The handle starts empty and writes to a new file
-// beside the target; the target is untouched until DosClose, which moves the
-// new file over it with the target's permissions (and owner, where the process
-// may give files away). A target reached through a symbolic link is the link's
-// final target, so the link stays a link. Other hard links to the target keep
-// the old contents, as the new file is a new file.
+// OPEN_ACCESS_WRITEONLY. The handle starts empty. The target is reached through
+// its symbolic links, so a link stays a link.
+// Ordinarily writes go to an unnamed new file in the target's folder, and the
+// target is untouched until DosClose moves the new file over it with the
+// target's mode, owner and group; a process killed before that leaves nothing
+// behind. Where moving a new file over the target would break it (another
+// hard link would keep the old text, the owner or group could not be given
+// back, the folder takes no new file), the old contents are copied to a
+// backup first (see DosSetBackupDirectory) and writes go into the target
+// itself; DosClose removes the backup, or puts the old bytes back from it.
 //   - DosOpen refuses (ERROR_ACCESS_DENIED) a target that this user may not
-//     write, a target that is not a plain file, and a directory where no new
-//     file can be made.
+//     write, a target that is not a plain file, and a new file in a folder
+//     where no file can be made.
 //   - A DosWrite that failed or wrote short marks the handle: DosClose then
-//     removes the new file, leaves the target as it was and returns the error
-//     of that write. A caller that saw a write fail simply closes the handle.
+//     leaves the target with its old contents and returns the error of that
+//     write. A caller that saw a write fail simply closes the handle.
 //   - DosClose returns NO_ERROR only once the new contents are on the disk
-//     under the target's name. If flushing the new file or renaming it fails,
-//     it returns ERROR_WRITE_FAULT or ERROR_DISK_FULL and the target keeps its
-//     contents. If only the directory cannot be flushed after the rename, the
-//     target has its new contents, but DosClose reports ERROR_WRITE_FAULT, as
-//     they might not survive a crash.
+//     under the target's name. If flushing or moving them fails, it returns
+//     ERROR_WRITE_FAULT or ERROR_DISK_FULL and the target keeps its contents.
+//     If only the folder cannot be flushed after the move, the target has
+//     its new contents, but DosClose reports ERROR_WRITE_FAULT, as they might
+//     not survive a crash.
 // *pulAction reports what the target was: FILE_EXISTED (FILE_TRUNCATED with
 // OPEN_ACTION_REPLACE_IF_EXISTS) or FILE_CREATED.
 constexpr ULONG OPEN_FLAGS_REPLACE_ON_CLOSE = 0x00010000;

@@ -30,7 +30,10 @@ HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);
 // Closes a handle from PrfOpenProfile, forcing its writes to the disk: each
 // write replaced the file at once, but only the close waits for the disk, so
 // saving many keys costs one wait. The user and system profiles cannot be
-// closed. Returns FALSE for an unknown handle.
+// closed. Returns FALSE for an unknown handle, and when a write through the
+// handle failed or its writes could not be forced to the disk (the handle is
+// closed all the same), so a caller that ignores each write's result still
+// learns once that the file does not hold everything.
 BOOL PrfCloseProfile(HINI hini);
 
 // Copies the value of pszApp/pszKey into pBuffer, at most *pulBufferLength
@@ -65,6 +68,9 @@ LONG PrfQueryProfileInt(HINI hini, PCSZ pszApp, PCSZ pszKey, LONG sDefault);
 // all its keys. An application loses its last key and disappears with it.
 // Deleting what does not exist succeeds and leaves the file untouched.
 // FALSE when the file could not be written; the profile is then unchanged.
+// A file with lines that cannot be read loses them when it is written; the
+// first write keeps the file as it was under its name with ".bad" added (one
+// copy, replaced the next time), and fails if that copy cannot be made.
 BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG ulDataLength);
 
 // Stores pszData with its terminating NUL. pszData null deletes the key (with

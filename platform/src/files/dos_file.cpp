@@ -1,6 +1,7 @@
 // File handle calls over file descriptors.
 
 #include "files/dos_pipe_reserve.h"
+#include "files/replacing_handles.h"
 #include "pm/dosfile.h"
 
 #include <QtGlobal>
@@ -11,13 +12,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace pm {
-// Handles opened with OPEN_FLAGS_REPLACE_ON_CLOSE, kept in dos_open.cpp.
-bool IsReplaceOnClose(int fd);
-void NoteFailedWrite(int fd, APIRET rc);
-APIRET CommitReplaceOnClose(int fd);
-} // namespace pm
 
 namespace {
 

@@ -1,7 +1,8 @@
-// Files by name: opening, saving by replacement, deleting, moving, file
-// information and the file pointer.
+// Files by name: opening (saving through files/replacing_handles.h),
+// deleting, moving, file information and the file pointer.
 
-#include "files/file_mode.h"
+#include "files/path_parts.h"
+#include "files/replacing_handles.h"
 #include "pm/dosfile.h"
 
 #include <QtGlobal>
@@ -13,13 +14,14 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 
 namespace {
+
+using pm::DirectoryOf;
+using pm::NameOf;
 
 constexpr ULONG kIfExistsMask = 0x000F;
 constexpr ULONG kIfNewMask = 0x00F0;
@@ -32,20 +34,6 @@ std::string NativePath(PCSZ name)
         if (c == '\\')
             c = '/';
     return path;
-}
-
-std::string DirectoryOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool IsDirectory(const std::string& path)
@@ -111,39 +99,6 @@ bool FinalTarget(std::string path, std::string& target)
     return false;
 }
 
-// A file being written by a handle opened with OPEN_FLAGS_REPLACE_ON_CLOSE.
-// The device and inode tell that the descriptor still refers to it: a
-// descriptor closed behind our back may be reused for something else.
-struct Replacement {
-    dev_t device = 0;
-    ino_t inode = 0;
-    std::string temporary;
-    std::string target;
-    mode_t newFileMode = 0666;
-    APIRET failure = NO_ERROR;
-};
-
-std::mutex replacementsLock;
-std::unordered_map<int, Replacement> replacements;
-
-bool RefersTo(int fd, const Replacement& replacement)
-{
-    struct stat info {};
-    return fstat(fd, &info) == 0 && info.st_dev == replacement.device && info.st_ino == replacement.inode;
-}
-
-// A descriptor closed without DosClose leaves a new file that can never be
-// committed; its number, given out again, is no longer a replacement.
-// Called with replacementsLock held.
-void ForgetStale(int fd)
-{
-    auto it = replacements.find(fd);
-    if (it == replacements.end())
-        return;
-    unlink(it->second.temporary.c_str());
-    replacements.erase(it);
-}
-
 APIRET OpenReplacement(const std::string& path, ULONG ifExists, ULONG ifNew, ULONG cbFile, ULONG attribute,
     HFILE* phf, ULONG* pulAction)
 {
@@ -156,13 +111,10 @@ APIRET OpenReplacement(const std::string& path, ULONG ifExists, ULONG ifNew, ULO
     ULONG action;
     struct stat old {};
     if (stat(target.c_str(), &old) == 0) {
-        // Renaming over a device or a pipe would not write to it but remove it.
-        if (!S_ISREG(old.st_mode))
-            return ERROR_ACCESS_DENIED;
         if (ifExists == OPEN_ACTION_FAIL_IF_EXISTS)
             return ERROR_OPEN_FAILED;
-        // The rename needs only the directory; a file this user could not
-        // write must not be replaceable either.
+        // Moving a new file over the old one needs only the folder; a file
+        // this user could not write must not be replaceable either.
         if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
             return ErrorOfErrno(errno, ERROR_ACCESS_DENIED);
         action = ifExists == OPEN_ACTION_REPLACE_IF_EXISTS ? FILE_TRUNCATED : FILE_EXISTED;
@@ -176,31 +128,9 @@ APIRET OpenReplacement(const std::string& path, ULONG ifExists, ULONG ifNew, ULO
         return ErrorOfErrno(errno, ERROR_OPEN_FAILED);
     }
 
-    // Hidden, and short enough to fit beside a name of the longest length.
-    std::string pattern = DirectoryOf(target) + "/." + name.substr(0, 200) + ".XXXXXX";
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
-        return ErrorOfErrno(errno, ERROR_OPEN_FAILED);
-    if (cbFile > 0 && ftruncate(fd, cbFile) != 0) {
-        const APIRET rc = WriteError(errno);
-        close(fd);
-        unlink(pattern.c_str());
-        return rc;
-    }
-    Replacement replacement;
-    struct stat created {};
-    fstat(fd, &created);
-    replacement.device = created.st_dev;
-    replacement.inode = created.st_ino;
-    replacement.temporary = pattern;
-    replacement.target = target;
-    replacement.newFileMode = (attribute & FILE_READONLY) ? 0444 : 0666;
-    {
-        std::lock_guard<std::mutex> hold(replacementsLock);
-        ForgetStale(fd);
-        replacements[fd] = std::move(replacement);
-    }
-    *phf = static_cast<HFILE>(fd);
+    const int error = pm::OpenReplacingHandle(target, cbFile, attribute, phf);
+    if (error != 0)
+        return ErrorOfErrno(error, ERROR_OPEN_FAILED);
     *pulAction = action;
     return NO_ERROR;
 }
@@ -263,46 +193,10 @@ APIRET OpenPlain(std::string path, ULONG ifExists, ULONG ifNew, ULONG access, UL
             unlink(path.c_str());
         return rc;
     }
-    {
-        std::lock_guard<std::mutex> hold(replacementsLock);
-        ForgetStale(fd);
-    }
+    pm::ForgetReplacingHandle(fd);
     *phf = static_cast<HFILE>(fd);
     *pulAction = action;
     return NO_ERROR;
-}
-
-// The new file takes over the old one's mode and, where the process may give
-// files away, its owner; the owner first, as a change of owner clears the
-// set-user-id bits. A new target gets what an ordinary new file would get.
-void TakeOldModeAndOwner(int fd, const Replacement& replacement)
-{
-    struct stat old {};
-    if (stat(replacement.target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
-        fchmod(fd, replacement.newFileMode & ~pm::CurrentUmask());
-        return;
-    }
-    if (old.st_uid != geteuid() || old.st_gid != getegid()) {
-        if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0
-            && errno != EPERM)
-            qWarning("DosClose: cannot keep the owner of %s: %s", replacement.target.c_str(), std::strerror(errno));
-    }
-    if (fchmod(fd, old.st_mode & 07777) != 0)
-        qWarning("DosClose: cannot keep the mode of %s: %s", replacement.target.c_str(), std::strerror(errno));
-}
-
-// The rename is durable only once the directory is on the disk. Some file
-// systems cannot flush a directory at all; the file is complete there anyway.
-APIRET SyncDirectory(const std::string& directory)
-{
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return NO_ERROR;
-    APIRET rc = NO_ERROR;
-    if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        rc = WriteError(errno);
-    close(fd);
-    return rc;
 }
 
 // FDATE and FTIME cannot hold times before 1980 or after 2107; such times
@@ -337,74 +231,6 @@ void PackTime(const timespec& when, FDATE& date, FTIME& time)
 }
 
 } // namespace
-
-namespace pm {
-
-// Called from DosClose and DosWrite in dos_file.cpp.
-bool IsReplaceOnClose(int fd)
-{
-    std::lock_guard<std::mutex> hold(replacementsLock);
-    auto it = replacements.find(fd);
-    if (it == replacements.end())
-        return false;
-    if (RefersTo(fd, it->second))
-        return true;
-    ForgetStale(fd);
-    return false;
-}
-
-void NoteFailedWrite(int fd, APIRET rc)
-{
-    std::lock_guard<std::mutex> hold(replacementsLock);
-    auto it = replacements.find(fd);
-    if (it != replacements.end() && it->second.failure == NO_ERROR)
-        it->second.failure = rc == NO_ERROR ? ERROR_WRITE_FAULT : rc;
-}
-
-APIRET AbandonReplacement(int fd)
-{
-    std::lock_guard<std::mutex> hold(replacementsLock);
-    auto it = replacements.find(fd);
-    if (it == replacements.end())
-        return ERROR_INVALID_HANDLE;
-    if (it->second.failure == NO_ERROR)
-        it->second.failure = ERROR_WRITE_FAULT;
-    return NO_ERROR;
-}
-
-// Closes fd. The target is replaced only when every step before the rename
-// has succeeded; otherwise the new file goes and the target stays as it was.
-APIRET CommitReplaceOnClose(int fd)
-{
-    Replacement replacement;
-    {
-        std::lock_guard<std::mutex> hold(replacementsLock);
-        auto it = replacements.find(fd);
-        if (it == replacements.end()) {
-            close(fd);
-            return NO_ERROR;
-        }
-        replacement = std::move(it->second);
-        replacements.erase(it);
-    }
-    APIRET rc = replacement.failure;
-    if (rc == NO_ERROR && fsync(fd) != 0)
-        rc = WriteError(errno);
-    if (rc == NO_ERROR)
-        TakeOldModeAndOwner(fd, replacement);
-    // Some file systems report a failed write-back only here.
-    if (close(fd) != 0 && rc == NO_ERROR && errno != EINTR)
-        rc = WriteError(errno);
-    if (rc == NO_ERROR && rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0)
-        rc = WriteError(errno);
-    if (rc != NO_ERROR) {
-        unlink(replacement.temporary.c_str());
-        return rc;
-    }
-    return SyncDirectory(DirectoryOf(replacement.target));
-}
-
-} // namespace pm
 
 APIRET DosOpen(PCSZ pszFileName, HFILE* phf, ULONG* pulAction, ULONG cbFile, ULONG ulAttribute, ULONG fsOpenFlags,
     ULONG fsOpenMode, PVOID peaop2)
@@ -559,4 +385,10 @@ APIRET DosAbandonReplacement(HFILE hFile)
     if (hFile > 0x7fffffff || !pm::IsReplaceOnClose(static_cast<int>(hFile)))
         return ERROR_INVALID_HANDLE;
     return pm::AbandonReplacement(static_cast<int>(hFile));
+}
+
+APIRET DosSetBackupDirectory(PCSZ pszDirectory)
+{
+    pm::SetBackupDirectory(pszDirectory ? NativePath(pszDirectory) : std::string());
+    return NO_ERROR;
 }

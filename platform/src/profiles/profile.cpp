@@ -213,13 +213,13 @@ BOOL PrfCloseProfile(HINI hini)
 {
     return Guarded<BOOL>("PrfCloseProfile", FALSE, [&]() -> BOOL {
         auto found = Table().opened.find(hini);
-        if (found != Table().opened.end())
-            found->second->Flush();
-        if (Table().opened.erase(hini) == 0) {
+        if (found == Table().opened.end()) {
             qWarning("PrfCloseProfile: %#x is not an open profile", hini);
             return FALSE;
         }
-        return TRUE;
+        const bool written = found->second->Flush();
+        Table().opened.erase(found);
+        return written ? TRUE : FALSE;
     });
 }
 

@@ -1,5 +1,7 @@
 #include "profiles/profile_disk.h"
 
+#include "files/path_parts.h"
+
 #include <QtGlobal>
 
 #include <cerrno>
@@ -58,14 +60,6 @@ bool ReadAll(int descriptor, std::size_t expectedSize, std::string& content)
             return false;
         }
     }
-}
-
-std::string DirectoryOf(const std::string& path)
-{
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string RealPath(const std::string& path)

@@ -1,12 +1,14 @@
 #include "profiles/profile_file.h"
 
+#include "files/file_replacement.h"
 #include "profiles/profile_lock.h"
-#include "profiles/profile_replacement.h"
 #include "profiles/profile_text.h"
 
 #include <QtGlobal>
 
+#include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +18,32 @@ namespace pm {
 namespace {
 
 constexpr int kRacesBeforeLockingFirst = 3;
+
+void Warn(const char* what, const std::string& path, int error)
+{
+    qWarning("profile: %s %s: %s", what, path.c_str(), std::strerror(error));
+}
+
+// A profile with lines that could not be read loses them when it is written
+// again; they may be a person's hand edit, so the old file is kept first, as
+// one copy named after it with ".bad" added.
+bool KeepUnreadableProfile(const std::string& target, const std::string& content)
+{
+    std::string copy = ResolveProfileTarget(target + ".bad");
+    int error = 0;
+    std::unique_ptr<FileReplacement> replacement = FileReplacement::Begin(copy, FileReplacement::Options{}, error);
+    if (replacement) {
+        // Commit refuses, with the write's error, when the write failed.
+        replacement->Write(content);
+        error = replacement->Commit();
+    }
+    if (error != 0) {
+        Warn("cannot keep the unreadable lines of", target, error);
+        return false;
+    }
+    qWarning("profile: %s had lines that could not be read; it is kept as %s", target.c_str(), copy.c_str());
+    return true;
+}
 
 } // namespace
 
@@ -62,10 +90,13 @@ bool ProfileFile::Commit(const ProfileChange* change)
             cacheValid_ = false;
             unflushed_ = flushesOnClose_;
         }
+        if (outcome == Outcome::Failed)
+            writeFailed_ = true;
         if (outcome != Outcome::Conflict)
             return outcome != Outcome::Failed;
     }
     qWarning("profile: %s kept changing while it was written", path_.c_str());
+    writeFailed_ = true;
     return false;
 }
 
@@ -80,7 +111,8 @@ ProfileFile::Outcome ProfileFile::CommitOnce(const std::string& target, const Pr
         qWarning("profile: cannot read %s: %s", target.c_str(), std::strerror(base.error));
         return Outcome::Failed;
     }
-    ProfileModel profile = ParseProfileText(base.content);
+    std::size_t unreadableLines = 0;
+    ProfileModel profile = ParseProfileText(base.content, &unreadableLines);
     bool changed = change ? profile.Apply(*change) : base.status == ProfileFileRead::Status::Missing;
     if (!changed)
         return Outcome::Unchanged;
@@ -91,35 +123,64 @@ ProfileFile::Outcome ProfileFile::CommitOnce(const std::string& target, const Pr
     }
     if (createsDirectory_ && !CreateDirectoriesFor(target))
         return Outcome::Failed;
-    ProfileReplacement replacement(target, !flushesOnClose_);
-    if (!replacement.Write(text))
+    FileReplacement::Options options;
+    options.durable = !flushesOnClose_;
+    int error = 0;
+    std::unique_ptr<FileReplacement> replacement = FileReplacement::Begin(target, options, error);
+    if (!replacement) {
+        Warn("cannot write", target, error);
         return Outcome::Failed;
+    }
+    // The slow part, flushing, happens before the lock is taken. A failed
+    // write makes FinishContents fail with its error.
+    replacement->Write(text);
+    error = replacement->FinishContents();
+    if (error != 0) {
+        Warn("cannot write", target, error);
+        return Outcome::Failed;
+    }
     if (!lockFirst)
         TakeLock(lock, target);
     // Without the lock (a hung holder) this compare is all that guards the
     // merge; with it, nobody can rename between the compare and our rename.
     if (!ReadProfileFile(target).SameContentAs(base))
         return Outcome::Conflict;
-    return replacement.RenameOverTarget() ? Outcome::Written : Outcome::Failed;
+    if (unreadableLines > 0 && !KeepUnreadableProfile(target, base.content))
+        return Outcome::Failed;
+    error = replacement->Commit();
+    if (error != 0) {
+        Warn("cannot replace", target, error);
+        return Outcome::Failed;
+    }
+    return Outcome::Written;
 }
 
-void ProfileFile::Flush()
+bool ProfileFile::Flush()
 {
+    bool succeeded = !writeFailed_;
+    writeFailed_ = false;
     if (!unflushed_)
-        return;
+        return succeeded;
     unflushed_ = false;
     std::string target = ResolveProfileTarget(path_);
     int descriptor = open(target.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        fsync(descriptor);
-        close(descriptor);
+    if (descriptor < 0 || fsync(descriptor) != 0) {
+        Warn("cannot flush", target, errno);
+        succeeded = false;
     }
+    if (descriptor >= 0)
+        close(descriptor);
     std::string directory = target.substr(0, target.find_last_of('/') + 1);
     descriptor = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
-        fsync(descriptor);
+        // Some file systems cannot flush a folder; the file is whole there.
+        if (fsync(descriptor) != 0 && errno != EINVAL && errno != EROFS) {
+            Warn("cannot flush the folder of", target, errno);
+            succeeded = false;
+        }
         close(descriptor);
     }
+    return succeeded;
 }
 
 void ProfileFile::TakeLock(std::optional<ProfileLock>& lock, const std::string& target)

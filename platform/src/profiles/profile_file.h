@@ -51,8 +51,9 @@ public:
     // Creates the file as a complete empty profile unless it exists.
     bool CreateIfMissing();
 
-    // Forces what the writes left unflushed to the disk.
-    void Flush();
+    // Forces what the writes left unflushed to the disk. False when that
+    // failed, or when a write failed since the last Flush.
+    bool Flush();
 
 private:
     enum class Outcome { Written, Unchanged, Conflict, Failed };
@@ -70,6 +71,7 @@ private:
     bool lockLooksHung_ = false;
     bool flushesOnClose_;
     bool unflushed_ = false;
+    bool writeFailed_ = false;
 };
 
 } // namespace pm

@@ -126,35 +126,43 @@ public:
             // given to the application above it.
             if (line.front() == '[')
                 application_.reset();
+            ++unreadableLines_;
             return;
         }
-        if (line.front() == '[')
+        if (line.front() == '[') {
             application_ = ParseApplicationLine(line);
-        else if (application_)
-            ParseKeyLine(line);
+            if (!application_)
+                ++unreadableLines_;
+        } else if (!application_ || !ParseKeyLine(line)) {
+            ++unreadableLines_;
+        }
     }
 
     ProfileModel TakeProfile() { return std::move(profile_); }
+    std::size_t UnreadableLines() const { return unreadableLines_; }
 
 private:
-    void ParseKeyLine(std::string_view line)
+    bool ParseKeyLine(std::string_view line)
     {
         std::size_t separator = FindSeparator(line);
         if (separator == std::string_view::npos)
-            return;
+            return false;
         std::optional<std::string> key = ParseName(line.substr(0, separator));
         std::optional<std::string> value = ParseValue(Trim(line.substr(separator + 1)));
-        if (key && value)
-            profile_.Set(*application_, *key, *value);
+        if (!key || !value)
+            return false;
+        profile_.Set(*application_, *key, *value);
+        return true;
     }
 
     ProfileModel profile_;
     std::optional<std::string> application_;
+    std::size_t unreadableLines_ = 0;
 };
 
 } // namespace
 
-ProfileModel ParseProfileText(std::string_view text)
+ProfileModel ParseProfileText(std::string_view text, std::size_t* unreadableLines)
 {
     Parser parser;
     while (!text.empty()) {
@@ -162,6 +170,8 @@ ProfileModel ParseProfileText(std::string_view text)
         parser.ParseLine(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
+    if (unreadableLines)
+        *unreadableLines = parser.UnreadableLines();
     return parser.TakeProfile();
 }
 

@@ -23,12 +23,16 @@
 
 #include "profiles/profile_model.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace pm {
 
-ProfileModel ParseProfileText(std::string_view text);
+// unreadableLines, when given, counts the lines that held something other
+// than a blank, a comment or a complete application or key line: what a
+// write of the parsed profile would lose.
+ProfileModel ParseProfileText(std::string_view text, std::size_t* unreadableLines = nullptr);
 std::string FormatProfileText(const ProfileModel& profile);
 
 } // namespace pm
