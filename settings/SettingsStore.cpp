@@ -229,7 +229,7 @@ BOOL SaveSettings()
     const BOOL written = PrfCloseProfile(settingsProfile);
     settingsProfile = 0;
     if (!written) {
-        ShowTableMessage(hwndClient, 14);
+        ShowTableMessage(hwndClient, MSG_SETTINGS_OPEN_FAILED);
         return FALSE;
     }
     return TRUE;
