@@ -2,6 +2,10 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
 namespace pm {
 
 namespace {
@@ -28,36 +32,47 @@ QByteArray BytesOfLineBreak(LineBreak lineBreak)
     }
 }
 
-// Runs of bytes between line breaks are copied whole; only the breaks are
-// looked at one by one. Until the first CR the text is what the document
-// holds, so text with LF breaks alone is not copied at all.
+// Runs of bytes between line breaks are copied whole, and the breaks are
+// found with memchr, which looks at many bytes at a time: every byte of a
+// file being opened passes here. Until the first CR the text is what the
+// document holds, so text with LF breaks alone is not copied at all.
 void ConvertIncoming(const char* text, std::size_t length, IncomingText& incoming, std::string& storage)
 {
     incoming.breaks.clear();
     incoming.endsWithCr = false;
     storage.clear();
-    bool converted = false;
     const char* const end = text + length;
+    const auto next = [end](const char* from, char byte) {
+        const void* found = from < end ? std::memchr(from, byte, static_cast<std::size_t>(end - from)) : nullptr;
+        return found ? static_cast<const char*>(found) : end;
+    };
+    const char* nextLf = next(text, '\n');
+    const char* nextCr = next(text, '\r');
     const char* run = text;
-    for (const char* cursor = text; cursor < end; ++cursor) {
-        const char byte = *cursor;
-        if (byte == '\n') {
+    bool converted = false;
+    for (;;) {
+        if (nextLf < nextCr) {
             incoming.breaks.push_back(LineBreak::Lf);
+            nextLf = next(nextLf + 1, '\n');
             continue;
         }
-        if (byte != '\r')
-            continue;
-        storage.append(run, static_cast<std::size_t>(cursor - run));
+        if (nextCr == end)
+            break;
+        if (!converted)
+            storage.reserve(length);
+        storage.append(run, static_cast<std::size_t>(nextCr - run));
         storage.push_back('\n');
         converted = true;
-        if (cursor + 1 < end && cursor[1] == '\n') {
+        if (nextCr + 1 < end && nextCr[1] == '\n') {
             incoming.breaks.push_back(LineBreak::CrLf);
-            ++cursor;
+            run = nextCr + 2;
+            nextLf = next(run, '\n');
         } else {
             incoming.breaks.push_back(LineBreak::Cr);
-            incoming.endsWithCr = cursor + 1 == end;
+            incoming.endsWithCr = nextCr + 1 == end;
+            run = nextCr + 1;
         }
-        run = cursor + 1;
+        nextCr = next(run, '\r');
     }
     if (!converted) {
         incoming.bytes = text;
@@ -83,6 +98,19 @@ LineBreak MleLineBreaks::breakOfLine(long line) const
             return kind;
     }
     return style_;
+}
+
+long MleLineBreaks::nextLineWithOwnBreak(long line) const
+{
+    long next = LONG_MAX;
+    if (hasMarkers_) {
+        const long marked = editor_.SendScintilla(Sci::SCI_MARKERNEXT, line, kAllBreakMarkers);
+        if (marked >= 0)
+            next = marked;
+    }
+    if (heldCrLine_ >= line)
+        next = std::min(next, heldCrLine_);
+    return next;
 }
 
 void MleLineBreaks::setBreakOfLine(long line, LineBreak lineBreak)

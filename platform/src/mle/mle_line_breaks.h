@@ -58,6 +58,9 @@ public:
     // How line `line` ends (the last line has no break: its kind is meaningless).
     LineBreak breakOfLine(long line) const;
     void setBreakOfLine(long line, LineBreak lineBreak);
+    // The first line from `line` on whose break is not in the style, or
+    // LONG_MAX; a walk over many lines asks only about those.
+    long nextLineWithOwnBreak(long line) const;
     // Marks the breaks of text just inserted, whose first line is firstLine.
     void markInserted(long firstLine, const std::vector<LineBreak>& breaks);
     // Line `line` ends in a CR that an LF may still complete (see above).

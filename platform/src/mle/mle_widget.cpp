@@ -157,6 +157,8 @@ void MleWidget::beforeDelete(long position, long length)
 
 void MleWidget::beginOperation(ULONG message)
 {
+    if (message != MLM_IMPORT)
+        endImportRun();
     if (implicitOperation_ && operationDepth_ == 1)
         endImplicitOperation();
     if (operationDepth_++ == 0) {
@@ -174,8 +176,33 @@ void MleWidget::endOperation()
     implicitOperation_ = false;
     if (textChangedInOperation_ && notifier_) {
         textChangedInOperation_ = false;
+        if (importRun_)
+            changeHeld_ = true;
+        else
+            notifier_(MLN_CHANGE);
+    }
+}
+
+// A file comes in thousands of imports; its owner hears of the change once.
+ULONG MleWidget::importText(IPT* point, ULONG count)
+{
+    if (!importRun_) {
+        importRun_ = true;
+        QMetaObject::invokeMethod(this, &MleWidget::endImportRun, Qt::QueuedConnection);
+    }
+    return transfer_.importText(*this, point, count);
+}
+
+void MleWidget::endImportRun()
+{
+    if (!importRun_)
+        return;
+    importRun_ = false;
+    if (changeHeld_ && notifier_) {
+        changeHeld_ = false;
         notifier_(MLN_CHANGE);
     }
+    changeHeld_ = false;
 }
 
 // A change that no message or event handler of ours brought (an input method,
