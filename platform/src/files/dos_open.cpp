@@ -19,6 +19,12 @@
 #include <unistd.h>
 #include <unordered_map>
 
+namespace pm {
+// In dos_file.cpp: what DosRead read ahead and DosWrite holds back is settled
+// before the descriptor's offset or size is used.
+void SettleFileBuffer(int fd);
+} // namespace pm
+
 namespace {
 
 constexpr ULONG kIfExistsMask = 0x000F;
@@ -498,6 +504,7 @@ APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG method, ULONG* ibActual)
     if (hFile > 0x7fffffff)
         return ERROR_INVALID_HANDLE;
     const int fd = static_cast<int>(hFile);
+    pm::SettleFileBuffer(fd);
     off_t base;
     switch (method) {
     case FILE_BEGIN: base = 0; break;
@@ -531,6 +538,7 @@ APIRET DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, PVOID pInfo, ULONG cbInfoBu
         return ERROR_BUFFER_OVERFLOW;
     if (hf > 0x7fffffff)
         return ERROR_INVALID_HANDLE;
+    pm::SettleFileBuffer(static_cast<int>(hf));
     struct statx info {};
     if (statx(static_cast<int>(hf), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
         return ErrorOfErrno(errno, ERROR_INVALID_HANDLE);

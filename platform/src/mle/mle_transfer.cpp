@@ -14,6 +14,59 @@ namespace pm {
 
 namespace {
 using Sci = QsciScintillaBase;
+
+bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xc0) == 0x80; }
+
+// A line that would grow past a piece is cut into pieces by soft breaks, at
+// character starts (a cut inside a UTF-8 sequence would change how many
+// characters it counts as), never as the last byte of the text: a soft break
+// goes in only when text follows it.
+void CutIntoPieces(IncomingText& incoming, long lineLength, std::string& storage)
+{
+    const char* const text = incoming.bytes;
+    const char* const end = text + incoming.length;
+    if (lineLength + static_cast<long>(incoming.length) <= kPieceLength)
+        return;
+    storage.clear();
+    std::vector<LineBreak> breaks;
+    breaks.reserve(incoming.breaks.size() + incoming.length / kPieceLength + 1);
+    std::size_t nextBreak = 0;
+    bool cut = false;
+    for (const char* cursor = text; cursor < end;) {
+        const auto* found = static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
+        const char* const runEnd = found ? found : end;
+        while (lineLength + (runEnd - cursor) > kPieceLength) {
+            const char* piece = cursor + std::max(0L, kPieceLength - lineLength);
+            for (int back = 0; back < 3 && piece > cursor && IsContinuationByte(*piece); ++back)
+                --piece;
+            // The character began in the text before this one: cut after it.
+            for (int ahead = 0; ahead < 3 && piece < runEnd && IsContinuationByte(*piece); ++ahead)
+                ++piece;
+            if (piece >= runEnd)
+                break;
+            storage.append(cursor, static_cast<std::size_t>(piece - cursor));
+            storage.push_back('\n');
+            breaks.push_back(LineBreak::Soft);
+            cut = true;
+            lineLength = 0;
+            cursor = piece;
+        }
+        storage.append(cursor, static_cast<std::size_t>(runEnd - cursor));
+        if (!found) {
+            lineLength += runEnd - cursor;
+            break;
+        }
+        storage.push_back('\n');
+        breaks.push_back(incoming.breaks[nextBreak++]);
+        lineLength = 0;
+        cursor = found + 1;
+    }
+    if (!cut)
+        return;
+    incoming.breaks = std::move(breaks);
+    incoming.bytes = storage.data();
+    incoming.length = storage.size();
+}
 constexpr long kTextOutBlock = 64 * 1024;
 constexpr long kMinimumReserve = 256 * 1024;
 // Room beyond an announced import: a file that grew by less than a chunk
@@ -57,9 +110,13 @@ long MleTransfer::insertIncoming(MleWidget& widget, long position, const char* b
     }
     pendingCr_ = false;
     ConvertIncoming(bytes, length, incoming_, converted_);
-    const bool bringsFirstBreak = !incoming_.breaks.empty() && widget.SendScintilla(Sci::SCI_GETLINECOUNT) == 1;
+    const bool bringsFirstBreak = !incoming_.breaks.empty() &&
+                                  widget.SendScintilla(Sci::SCI_GETLINECOUNT) - breaks.softBreakCount() == 1;
     if (bringsFirstBreak)
         breaks.setStyle(incoming_.breaks.front());
+    const long lineStart =
+        widget.SendScintilla(Sci::SCI_POSITIONFROMLINE, widget.SendScintilla(Sci::SCI_LINEFROMPOSITION, position));
+    CutIntoPieces(incoming_, position - lineStart, pieced_);
     reserveRoom(widget, static_cast<long>(incoming_.length));
     const long firstLine = widget.SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
     widget.replaceRange(position, position, incoming_.bytes, incoming_.length);
@@ -141,8 +198,9 @@ ULONG MleTransfer::exportText(MleWidget& widget, IPT* point, ULONG* count)
     pendingTail_.clear();
     long end = start;
     written += writeOut(widget, start, length, buffer_ + written, room - written, &end);
-    if (written == 0 && start < length && room > 0)
-        return beginUnit(widget, point, count, start, room);
+    // A unit too long for the room begins after any soft breaks before it.
+    if (written == 0 && end < length && room > 0)
+        return beginUnit(widget, point, count, end, room);
     if (written == 0)
         return 0;
     *point = widget.iptOfPosition(end);

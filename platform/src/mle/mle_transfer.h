@@ -60,6 +60,7 @@ private:
     // Kept from one import to the next for their capacity.
     IncomingText incoming_;
     std::string converted_;
+    std::string pieced_;
     // The rest of a character or line break an export has begun.
     QByteArray pendingTail_;
     IPT pendingTailPoint_ = 0;

@@ -131,6 +131,7 @@ private:
     void applyColors();
     void applyFont();
     void handleKeyAction(QKeyEvent* event);
+    void stepOverSoftBreak(const QKeyEvent* event);
     // Scintilla's read-only flag refuses every change; the read-only style
     // only keeps the user from typing, so the messages lift it meanwhile.
     class Writable;

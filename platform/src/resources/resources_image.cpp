@@ -5,15 +5,36 @@
 
 #include <QImage>
 
+#include <cstring>
+
 namespace pm::res {
 namespace {
+
+// The format read from the file's first bytes. Told the format, Qt goes to
+// its reader at once; asked to guess, it loads every image plugin it has to
+// ask each of them, which costs the program's start-up more than the images.
+const char* FormatOfImage(const std::vector<BYTE>& raw)
+{
+    const auto startsWith = [&raw](const char* magic, std::size_t length) {
+        return raw.size() >= length && std::memcmp(raw.data(), magic, length) == 0;
+    };
+    if (startsWith("BM", 2))
+        return "BMP";
+    if (startsWith("\x89PNG\r\n\x1a\n", 8))
+        return "PNG";
+    if (startsWith("\0\0\1\0", 4))
+        return "ICO";
+    if (startsWith("\0\0\2\0", 4))
+        return "CUR";
+    return nullptr;
+}
 
 QImage DecodeImage(HMODULE hmod, ULONG type, ULONG id)
 {
     std::optional<std::vector<BYTE>> raw = LoadRaw(hmod, type, id);
     QImage image;
     if (!raw) return image;
-    if (!image.loadFromData(raw->data(), static_cast<int>(raw->size()))) {
+    if (!image.loadFromData(raw->data(), static_cast<int>(raw->size()), FormatOfImage(*raw))) {
         qWarning("resources: image %u (type %u) of module %u cannot be decoded", unsigned(id), unsigned(type),
                  unsigned(hmod));
     }
