@@ -41,8 +41,10 @@ namespace pm {
 
 enum class LineBreak { CrLf, Lf, Cr, Soft };
 
-// Bytes of a line beyond which an incoming line is shown in pieces.
-constexpr long kPieceLength = 16 * 1024;
+// Bytes of a line beyond which an incoming line is shown in pieces. Laying
+// out a piece costs a few milliseconds; a screenful of them is laid out at
+// the first paint, and a keystroke lays out its own piece again.
+constexpr long kPieceLength = 4096;
 
 QByteArray BytesOfLineBreak(LineBreak lineBreak);
 
