@@ -1,29 +1,30 @@
 // Opening and saving large procedures the way a user does, beside vim and cp.
 //
-//   open_save_bench [--baseline] [megabytes ...]    default: 10 50
+//   open_save_bench [--baseline] [--long-line MB] [megabytes ...]
 //
-// For each size it writes a CR LF REXX-like procedure into a temporary folder
-// and measures, each run in a fresh process:
+// Each run of a program is a fresh process. The program and its peer run in
+// turn in the same loop (program, peer, program, peer, ...), so that a change
+// in the machine's load falls on both alike. Measured:
 //
 // - the real program, bin/quillet FILE, from the moment it is spawned to the
-//   first paint of its edit control reaching the screen. The binary is not
-//   changed: Qt's own painting log (qt.widgets.painting) is switched on through
-//   the environment and stamped with the monotonic clock, and the bench reads
-//   it from the program's stderr. The program loads the file while its window
-//   is created, before the window is shown, so the edit control's first paint
-//   shows the text. Its peak memory (VmHWM) is read at that moment.
-// - the same start-up in a process of this bench: main() of the program,
-//   compiled once more as QuilletMain, runs with the file as its argument; an
-//   application-wide event filter sees the edit control's first paint event,
-//   and once that paint is done the bench sends Save (command 110) as the menu
-//   does, times it, and ends the program through its Exit command. The saved
-//   file is compared with the original.
-// - vim -u NONE -es opening the file, and opening and writing it; cp, cp
-//   followed by an fsync of the copy, and dd in 4096-byte blocks with
-//   conv=fsync (the program fsyncs what it saves, cp does not).
+//   first frame it puts on the screen, beside vim -u NONE -es opening the
+//   file. The binary is not changed: first_paint_probe.so, preloaded, stamps
+//   the first QBackingStore::flush. The program loads the file while its
+//   window is created, before the window is shown, so that frame shows the
+//   text. Its peak memory (VmHWM) is read at that moment.
+// - Save (command 110) in a process of this bench, which runs main() of the
+//   program (compiled once more as QuilletMain) with the file as its argument
+//   and sends the command once the edit control has been painted, beside cp
+//   followed by sync of the copy (an fsync, as the save's). The saved file is
+//   compared with the original.
+// - --baseline: the program started without a file beside a bare Qt window
+//   holding a QScintilla editor (bare_editor_window), to the first frame.
+// - --long-line MB: a procedure of one line of MB megabytes, opened by the
+//   real program to its first frame, and in the bench a key typed at the end
+//   of that line with the repaint it causes.
 //
-// Times are medians (5 runs at 10 MB or less, 3 above; OPEN_SAVE_BENCH_RUNS
-// overrides). --baseline measures the program started without a file.
+// Times are medians (5 runs at 10 MB or less, 3 above, 1 at 1 GB and more;
+// OPEN_SAVE_BENCH_RUNS overrides). All runs read from a warm page cache.
 #include "procedure_file.h"
 
 #include "window/wm.h"
@@ -35,8 +36,10 @@
 #include "pm/win.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QObject>
 
 #include <fcntl.h>
@@ -126,7 +129,8 @@ long HighWaterKilobytes(const std::string& statusPath)
 
 class FirstPaintWatch : public QObject {
 public:
-    explicit FirstPaintWatch(bool save) : save_(save) {}
+    enum class Then { Save, KeyAtEnd, Nothing };
+    explicit FirstPaintWatch(Then then) : then_(then) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -141,6 +145,7 @@ public:
 
     Clock::time_point paintDone{};
     double saveSeconds = -1;
+    double keyMilliseconds = -1;
     long textLength = -1;
     long changedAfterSave = -1;
     long highWaterAtPaint = -1;
@@ -150,11 +155,15 @@ private:
     {
         paintDone = Clock::now();
         highWaterAtPaint = HighWaterKilobytes("/proc/self/status");
-        if (save_) {
+        if (then_ == Then::Save) {
             const auto start = Clock::now();
             WinSendMsg(hwndClient, WM_COMMAND, MPFROMSHORT(110), MPFROM2SHORT(CMDSRC_MENU, TRUE));
             saveSeconds = Seconds(start);
             changedAfterSave = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr));
+        } else if (then_ == Then::KeyAtEnd) {
+            keyMilliseconds = KeyAtEnd();
+            // The program would ask at exit whether to save the typed keys.
+            WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMLONG(FALSE), nullptr);
         }
         // Asked last: nothing the program has not asked for itself runs
         // before the figures are taken.
@@ -162,7 +171,29 @@ private:
         WinPostMsg(hwndClient, WM_COMMAND, MPFROMSHORT(199), MPFROM2SHORT(CMDSRC_MENU, TRUE));
     }
 
-    bool save_;
+    // A key typed at the end of the text, delivered as the user's key is,
+    // with the repaint it causes: the median of a few presses, in ms.
+    static double KeyAtEnd()
+    {
+        const ULONG end = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr));
+        WinSendMsg(hwndEdit, MLM_SETSEL, MPFROMLONG(end), MPFROMLONG(end));
+        auto* widget = static_cast<QAbstractScrollArea*>(pm::WidgetOf(hwndEdit));
+        widget->setFocus();
+        widget->viewport()->repaint();
+        std::vector<double> times;
+        for (int press = 0; press < 9; ++press) {
+            const auto start = Clock::now();
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+            QApplication::sendEvent(widget, &down);
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x");
+            QApplication::sendEvent(widget, &up);
+            widget->viewport()->repaint();
+            times.push_back(Seconds(start) * 1000.0);
+        }
+        return Median(times);
+    }
+
+    Then then_;
     bool painted_ = false;
 };
 
@@ -171,14 +202,14 @@ FirstPaintWatch* watch = nullptr;
 // Runs as the program creates its application object, before any window.
 void InstallWatch() { QCoreApplication::instance()->installEventFilter(watch); }
 
-int RunProgramHere(const char* file)
+int RunProgramHere(const char* file, FirstPaintWatch::Then then)
 {
     const auto mainStart = Clock::now();
     const char* spawnedAt = std::getenv(kSpawnedAtVariable);
     const long long spawnedNs = spawnedAt ? std::atoll(spawnedAt) : MonotonicNanoseconds();
     const double startToMain = (MonotonicNanoseconds() - spawnedNs) / 1e9;
 
-    watch = new FirstPaintWatch(file != nullptr);
+    watch = new FirstPaintWatch(then);
     qAddPreRoutine(InstallWatch);
     char name[] = "quillet";
     std::string argument = file ? file : "";
@@ -190,10 +221,10 @@ int RunProgramHere(const char* file)
         return 1;
     }
     const double mainToPaint = std::chrono::duration<double>(watch->paintDone - mainStart).count();
-    std::printf("start_to_main %.6f main_to_paint %.6f save %.6f text_length %ld changed_after_save %ld "
+    std::printf("start_to_main %.6f main_to_paint %.6f save %.6f key_ms %.3f text_length %ld changed_after_save %ld "
                 "hwm_paint_kb %ld hwm_end_kb %ld\n",
-                startToMain, mainToPaint, watch->saveSeconds, watch->textLength, watch->changedAfterSave,
-                watch->highWaterAtPaint, HighWaterKilobytes("/proc/self/status"));
+                startToMain, mainToPaint, watch->saveSeconds, watch->keyMilliseconds, watch->textLength,
+                watch->changedAfterSave, watch->highWaterAtPaint, HighWaterKilobytes("/proc/self/status"));
     std::fflush(stdout);
     return result;
 }
@@ -291,6 +322,8 @@ int Finish(Child& child, bool kill)
 struct Paths {
     std::string self;     // this executable
     std::string program;  // bin/quillet beside it
+    std::string bareWindow;  // bin/bare_editor_window beside it
+    std::string probe;       // bin/first_paint_probe.so beside it
     std::string folder;   // the temporary folder of this bench
     std::string settings; // the program's settings folder, emptied before each run
 };
@@ -308,6 +341,8 @@ Paths PrepareFolder()
     Paths paths;
     paths.self = ExecutablePath();
     paths.program = (fs::path(paths.self).parent_path() / "quillet").string();
+    paths.bareWindow = (fs::path(paths.self).parent_path() / "bare_editor_window").string();
+    paths.probe = (fs::path(paths.self).parent_path() / "first_paint_probe.so").string();
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/open_save_bench_XXXXXX";
     if (!mkdtemp(pattern.data())) {
@@ -349,41 +384,28 @@ struct Measured {
     long peakKilobytes = -1;
 };
 
-// The real program until its edit control's first paint is flushed to the
-// screen. The log line of that flush carries the time it happened.
-std::optional<Measured> RunRealProgram(const Paths& paths, const std::string& file)
+// A program until its first frame is on the screen, as first_paint_probe.so
+// stamps it; its peak memory at that moment. Then it is killed.
+std::optional<Measured> RunToFirstFrame(const Paths& paths, const std::vector<std::string>& args)
 {
     ResetSettings(paths);
-    std::vector<std::string> args{paths.program};
-    if (!file.empty()) args.push_back(file);
     const long long spawnedNs = MonotonicNanoseconds();
-    Child child = Spawn(args,
-                        {"QT_LOGGING_RULES=qt.widgets.painting=true", "QT_MESSAGE_PATTERN=%{time boot} %{message}"},
-                        2);
+    Child child = Spawn(args, {"LD_PRELOAD=" + paths.probe}, 2);
     if (child.pid < 0) return std::nullopt;
-    bool viewportDrawn = false;
-    double flushedAt = -1;
+    long long flushedNs = -1;
     const bool seen = ReadLines(child.output, [&](const std::string& line) {
-        char* rest = nullptr;
-        const double stamp = std::strtod(line.c_str(), &rest);
-        if (rest == line.c_str()) return false;
-        const std::string message = rest + std::strspn(rest, " ");
-        // The edit control's viewport is the only scroll area of the window.
-        if (message.rfind("Drawing", 0) == 0 && message.find("qt_scrollarea_viewport") != std::string::npos)
-            viewportDrawn = true;
-        else if (viewportDrawn && message.rfind("Flushing", 0) == 0)
-            flushedAt = stamp;
-        return flushedAt >= 0;
+        if (line.rfind("first_flush ", 0) != 0) return false;
+        flushedNs = std::atoll(line.c_str() + 12);
+        return true;
     });
     Measured measured;
     measured.peakKilobytes = HighWaterKilobytes("/proc/" + std::to_string(child.pid) + "/status");
     Finish(child, true);
     if (!seen) {
-        std::fprintf(stderr, "no paint of the edit control seen from %s\n", paths.program.c_str());
+        std::fprintf(stderr, "no frame seen from %s\n", args[0].c_str());
         return std::nullopt;
     }
-    // The log's stamp has millisecond resolution.
-    measured.seconds = flushedAt - spawnedNs / 1e9;
+    measured.seconds = (flushedNs - spawnedNs) / 1e9;
     return measured;
 }
 
@@ -391,17 +413,17 @@ struct InProcessRun {
     double startToPaint = -1;
     double mainToPaint = -1;
     double save = -1;
+    double keyMilliseconds = -1;
     long textLength = -1;
     long changedAfterSave = -1;
     long peakAtPaintKilobytes = -1;
     long peakKilobytes = -1;
 };
 
-std::optional<InProcessRun> RunProgramInBench(const Paths& paths, const std::string& file)
+std::optional<InProcessRun> RunProgramInBench(const Paths& paths, const std::string& file, const char* then)
 {
     ResetSettings(paths);
-    std::vector<std::string> args{paths.self, "--in-process"};
-    if (!file.empty()) args.push_back(file);
+    std::vector<std::string> args{paths.self, then, file};
     const long long spawnedNs = MonotonicNanoseconds();
     Child child = Spawn(args, {std::string(kSpawnedAtVariable) + "=" + std::to_string(spawnedNs)}, 1);
     if (child.pid < 0) return std::nullopt;
@@ -409,10 +431,10 @@ std::optional<InProcessRun> RunProgramInBench(const Paths& paths, const std::str
     double startToMain = -1;
     const bool answered = ReadLines(child.output, [&](const std::string& line) {
         return std::sscanf(line.c_str(),
-                           "start_to_main %lf main_to_paint %lf save %lf text_length %ld changed_after_save %ld "
-                           "hwm_paint_kb %ld hwm_end_kb %ld",
-                           &startToMain, &run.mainToPaint, &run.save, &run.textLength, &run.changedAfterSave,
-                           &run.peakAtPaintKilobytes, &run.peakKilobytes) == 7;
+                           "start_to_main %lf main_to_paint %lf save %lf key_ms %lf text_length %ld "
+                           "changed_after_save %ld hwm_paint_kb %ld hwm_end_kb %ld",
+                           &startToMain, &run.mainToPaint, &run.save, &run.keyMilliseconds, &run.textLength,
+                           &run.changedAfterSave, &run.peakAtPaintKilobytes, &run.peakKilobytes) == 8;
     });
     const int status = Finish(child, !answered);
     if (!answered || status != 0) {
@@ -444,12 +466,6 @@ Measured RunTimed(const Paths& paths, const std::vector<std::string>& command)
     return measured;
 }
 
-struct Comparison {
-    const char* label;
-    std::vector<std::string> command;
-    std::string output;  // removed before each run, compared after; empty: none
-};
-
 void PrintLoad()
 {
     std::fflush(stdout);
@@ -460,120 +476,109 @@ void PrintLoad()
 int RunsFor(int megabytes)
 {
     const char* runsOverride = std::getenv("OPEN_SAVE_BENCH_RUNS");
-    return runsOverride ? std::max(1, std::atoi(runsOverride)) : (megabytes <= 10 ? 5 : 3);
+    if (runsOverride) return std::max(1, std::atoi(runsOverride));
+    return megabytes <= 10 ? 5 : megabytes < 1024 ? 3 : 1;
 }
+
+// Times of a program and its peer, taken in turn.
+struct Pair {
+    std::vector<double> program, peer;
+    PeakRange programPeak;
+    long peerPeak = -1;
+    int failed = 0;
+    double Ratio() const { return Median(program) / Median(peer); }
+};
+
+long emptyProgramPeak = -1;  // kilobytes, from --baseline
 
 void Baseline(const Paths& paths)
 {
-    const int runs = RunsFor(0);
-    std::printf("\n== empty program (no file), median of %d runs\n", runs);
+    const int runs = std::max(RunsFor(0), 9);
+    std::printf("\n== start-up, no file, median of %d runs in turn\n", runs);
     PrintLoad();
-    std::vector<double> real, here;
-    PeakRange realPeak, herePeak;
+    Pair pair;
+    PeakRange barePeak;
     for (int run = 0; run < runs; ++run) {
-        if (auto measured = RunRealProgram(paths, "")) {
-            real.push_back(measured->seconds);
-            realPeak.Add(measured->peakKilobytes);
+        if (auto measured = RunToFirstFrame(paths, {paths.program})) {
+            pair.program.push_back(measured->seconds);
+            pair.programPeak.Add(measured->peakKilobytes);
+        } else {
+            ++pair.failed;
         }
-        if (auto measured = RunProgramInBench(paths, "")) {
-            here.push_back(measured->startToPaint);
-            herePeak.Add(measured->peakAtPaintKilobytes);
+        if (auto measured = RunToFirstFrame(paths, {paths.bareWindow})) {
+            pair.peer.push_back(measured->seconds);
+            barePeak.Add(measured->peakKilobytes);
         }
     }
-    if (real.size() + here.size() < static_cast<std::size_t>(2 * runs))
-        std::printf("!! %zu of %d runs of the program failed; their times are left out\n",
-                    2 * runs - real.size() - here.size(), 2 * runs);
-    std::printf("bin/quillet, start to first paint           %8.3f s   peak %s\n", Median(real),
-                realPeak.Text().c_str());
-    std::printf("in the bench, start to first paint          %8.3f s   peak %s\n", Median(here),
-                herePeak.Text().c_str());
-    std::fflush(stdout);
+    emptyProgramPeak = pair.programPeak.high;
+    if (pair.failed) std::printf("!! %d runs of the program failed\n", pair.failed);
+    std::printf("bin/quillet, start to first frame           %8.3f s   peak %s   (%.2fx the bare window)\n",
+                Median(pair.program), pair.programPeak.Text().c_str(), pair.Ratio());
+    std::printf("bare Qt window with QScintilla              %8.3f s   peak %s\n", Median(pair.peer),
+                barePeak.Text().c_str());
+    PrintLoad();
 }
 
-void RunSize(const Paths& paths, int megabytes)
+void RunSize(const Paths& paths, int megabytes, bool save)
 {
     const std::string original = paths.folder + "/procedure.cmd";
     const std::string document = paths.folder + "/document.cmd";
+    const std::string out = paths.folder + "/out.cmd";
     const std::size_t bytes = static_cast<std::size_t>(megabytes) * 1024 * 1024;
     WriteProcedure(original, bytes);
     const std::size_t size = fs::file_size(original);
     const int runs = RunsFor(megabytes);
-    std::printf("\n== %d MB procedure (%zu bytes), median of %d runs, warm page cache\n", megabytes, size, runs);
+    std::printf("\n== %d MB procedure (%zu bytes), median of %d runs in turn\n", megabytes, size, runs);
     PrintLoad();
 
-    std::vector<double> real, startToPaint, mainToPaint, saves;
-    PeakRange realPeak, paintPeak, endPeak;
-    long shortestText = -1, longestText = -1;
-    bool identical = true, cleared = true;
-    int failed = 0;
+    Pair open;
     for (int run = 0; run < runs; ++run) {
-        if (auto measured = RunRealProgram(paths, original)) {
-            real.push_back(measured->seconds);
-            realPeak.Add(measured->peakKilobytes);
+        if (auto measured = RunToFirstFrame(paths, {paths.program, original})) {
+            open.program.push_back(measured->seconds);
+            open.programPeak.Add(measured->peakKilobytes);
         } else {
-            ++failed;
+            ++open.failed;
         }
-        // Saving replaces the document, so each run saves a fresh copy.
-        fs::copy_file(original, document, fs::copy_options::overwrite_existing);
-        if (auto measured = RunProgramInBench(paths, document)) {
-            startToPaint.push_back(measured->startToPaint);
-            mainToPaint.push_back(measured->mainToPaint);
-            saves.push_back(measured->save);
-            paintPeak.Add(measured->peakAtPaintKilobytes);
-            endPeak.Add(measured->peakKilobytes);
-            cleared = cleared && measured->changedAfterSave == 0;
-            shortestText = shortestText < 0 ? measured->textLength : std::min(shortestText, measured->textLength);
-            longestText = std::max(longestText, measured->textLength);
-            identical = identical && SameBytes(original, document);
-        } else {
-            identical = false;
-            ++failed;
-        }
+        const Measured vim = RunTimed(paths, {"vim", "-u", "NONE", "-es", "-c", "q", original});
+        open.peer.push_back(vim.seconds);
+        open.peerPeak = std::max(open.peerPeak, vim.peakKilobytes);
     }
+    if (open.failed) std::printf("!! %d of %d runs of the program failed\n", open.failed, runs);
+    const double sizeMiB = static_cast<double>(size) / (1024.0 * 1024.0);
+    std::printf("bin/quillet FILE, start to first frame      %8.3f s   (%.2fx vim open)\n", Median(open.program),
+                open.Ratio());
+    std::printf("vim -u NONE -es -c q FILE                   %8.3f s   peak %13.1f MB\n", Median(open.peer),
+                MB(open.peerPeak));
+    std::printf("program peak at first frame            %s   (file + empty program: %.1f MB, ratio %.2f)\n",
+                open.programPeak.Text().c_str(), sizeMiB + MB(emptyProgramPeak),
+                emptyProgramPeak > 0 ? MB(open.programPeak.high) / (sizeMiB + MB(emptyProgramPeak)) : -1.0);
 
-    const std::string out = paths.folder + "/out.cmd";
-    enum { kVimOpen, kVimWrite, kCp, kCpSync, kDdFsync };
-    const std::vector<Comparison> comparisons = {
-        {"vim -u NONE -es -c q", {"vim", "-u", "NONE", "-es", "-c", "q", original}, ""},
-        {"vim -u NONE -es, w! OUT, q", {"vim", "-u", "NONE", "-es", "-c", "w! " + out, "-c", "q", original}, out},
-        {"cp", {"cp", original, out}, out},
-        {"cp, then sync OUT (fsync)", {"sh", "-c", "cp '" + original + "' '" + out + "' && sync '" + out + "'"}, out},
-        {"dd bs=4096 conv=fsync",
-         {"dd", "if=" + original, "of=" + out, "bs=4096", "conv=fsync", "status=none"},
-         out},
-    };
-    std::vector<Measured> compared;
-    std::vector<bool> comparedIdentical;
-    for (const Comparison& comparison : comparisons) {
-        std::vector<double> times;
-        long peak = 0;
-        bool same = true;
+    if (save) {
+        Pair saving;
+        bool identical = true, cleared = true, copiesIdentical = true;
         for (int run = 0; run < runs; ++run) {
-            if (!comparison.output.empty()) fs::remove(comparison.output);
-            const Measured measured = RunTimed(paths, comparison.command);
-            times.push_back(measured.seconds);
-            peak = std::max(peak, measured.peakKilobytes);
-            if (!comparison.output.empty()) same = same && SameBytes(original, comparison.output);
+            // Saving replaces the document, so each run saves a fresh copy.
+            fs::copy_file(original, document, fs::copy_options::overwrite_existing);
+            if (auto measured = RunProgramInBench(paths, document, "--save")) {
+                saving.program.push_back(measured->save);
+                cleared = cleared && measured->changedAfterSave == 0;
+                identical = identical && SameBytes(original, document);
+            } else {
+                identical = false;
+                ++saving.failed;
+            }
+            fs::remove(out);
+            const Measured copy = RunTimed(
+                paths, {"sh", "-c", "cp '" + original + "' '" + out + "' && sync '" + out + "'"});
+            saving.peer.push_back(copy.seconds);
+            copiesIdentical = copiesIdentical && SameBytes(original, out);
         }
-        compared.push_back({Median(times), peak});
-        comparedIdentical.push_back(same);
-    }
-
-    if (failed) std::printf("!! %d of %d runs of the program failed; their times are left out\n", failed, 2 * runs);
-    std::printf("bin/quillet FILE, start to first paint      %8.3f s   peak %s   (%.2fx vim open)\n",
-                Median(real), realPeak.Text().c_str(), Median(real) / compared[kVimOpen].seconds);
-    std::printf("in the bench, start to first paint          %8.3f s   peak %s   (main to paint %.3f s)\n",
-                Median(startToPaint), paintPeak.Text().c_str(), Median(mainToPaint));
-    std::printf("in the bench, Save (command 110)            %8.3f s   peak %s   identical: %s, "
-                "unchanged after: %s   (%.2fx dd conv=fsync)\n",
-                Median(saves), endPeak.Text().c_str(), identical ? "yes" : "NO", cleared ? "yes" : "NO",
-                Median(saves) / compared[kDdFsync].seconds);
-    std::printf("   text length in the control after the first paint: %ld to %ld\n", shortestText, longestText);
-    for (std::size_t i = 0; i < comparisons.size(); ++i) {
-        std::printf("%-42s  %8.3f s   peak %13.1f MB", comparisons[i].label, compared[i].seconds,
-                    MB(compared[i].peakKilobytes));
-        if (!comparisons[i].output.empty()) std::printf("   identical: %s", comparedIdentical[i] ? "yes" : "NO");
-        std::printf("\n");
+        if (saving.failed) std::printf("!! %d of %d saves failed\n", saving.failed, runs);
+        std::printf("in the bench, Save (command 110)            %8.3f s   (%.2fx cp + sync)   identical: %s, "
+                    "unchanged after: %s\n",
+                    Median(saving.program), saving.Ratio(), identical ? "yes" : "NO", cleared ? "yes" : "NO");
+        std::printf("cp FILE OUT && sync OUT                     %8.3f s   identical: %s\n", Median(saving.peer),
+                    copiesIdentical ? "yes" : "NO");
     }
     PrintLoad();
     fs::remove(original);
@@ -581,26 +586,76 @@ void RunSize(const Paths& paths, int megabytes)
     fs::remove(out);
 }
 
+// One line of plausible REXX clauses, without a line break.
+void WriteLongLine(const std::string& path, std::size_t bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    std::size_t written = 0;
+    char clause[64];
+    for (int number = 0; written < bytes; ++number) {
+        const int length = std::snprintf(clause, sizeof clause, "say 'item %d'; total = total + %d; ", number,
+                                         number % 97);
+        file.write(clause, length);
+        written += static_cast<std::size_t>(length);
+    }
+}
+
+void LongLine(const Paths& paths, int megabytes)
+{
+    const std::string path = paths.folder + "/line.cmd";
+    WriteLongLine(path, static_cast<std::size_t>(megabytes) * 1024 * 1024);
+    const int runs = RunsFor(megabytes);
+    std::printf("\n== one line of %d MB (%zu bytes), median of %d runs in turn\n", megabytes,
+                static_cast<std::size_t>(fs::file_size(path)), runs);
+    PrintLoad();
+    Pair open;
+    std::vector<double> keys;
+    for (int run = 0; run < runs; ++run) {
+        if (auto measured = RunToFirstFrame(paths, {paths.program, path})) {
+            open.program.push_back(measured->seconds);
+            open.programPeak.Add(measured->peakKilobytes);
+        } else {
+            ++open.failed;
+        }
+        open.peer.push_back(RunTimed(paths, {"vim", "-u", "NONE", "-es", "-c", "q", path}).seconds);
+        if (auto measured = RunProgramInBench(paths, path, "--key-at-end")) keys.push_back(measured->keyMilliseconds);
+    }
+    if (open.failed) std::printf("!! %d of %d runs of the program failed\n", open.failed, runs);
+    std::printf("bin/quillet FILE, start to first frame      %8.3f s   peak %s   (%.2fx vim open)\n",
+                Median(open.program), open.programPeak.Text().c_str(), open.Ratio());
+    std::printf("vim -u NONE -es -c q FILE                   %8.3f s\n", Median(open.peer));
+    std::printf("in the bench, key typed at the end + repaint %7.1f ms\n", Median(keys));
+    PrintLoad();
+    fs::remove(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], "--in-process") == 0) return RunProgramHere(argc >= 3 ? argv[2] : nullptr);
+    if (argc >= 3 && std::strcmp(argv[1], "--save") == 0)
+        return RunProgramHere(argv[2], FirstPaintWatch::Then::Save);
+    if (argc >= 3 && std::strcmp(argv[1], "--key-at-end") == 0)
+        return RunProgramHere(argv[2], FirstPaintWatch::Then::KeyAtEnd);
 
     std::vector<int> sizes;
     bool baseline = false;
+    int longLine = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--baseline") == 0)
             baseline = true;
+        else if (std::strcmp(argv[i], "--long-line") == 0 && i + 1 < argc)
+            longLine = std::atoi(argv[++i]);
         else
             sizes.push_back(std::atoi(argv[i]));
     }
-    if (sizes.empty() && !baseline) sizes = {10, 50};
+    if (sizes.empty() && !baseline && longLine == 0) sizes = {10, 50};
     const Paths paths = PrepareFolder();
     std::printf("display: %s, QT_QPA_PLATFORM=%s\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(none)",
                 std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "(default)");
     if (baseline) Baseline(paths);
-    for (int megabytes : sizes) RunSize(paths, megabytes);
+    for (int megabytes : sizes) RunSize(paths, megabytes, megabytes == 10 || megabytes == 50);
+    if (longLine > 0) LongLine(paths, longLine);
     fs::remove_all(paths.folder);
     return 0;
 }

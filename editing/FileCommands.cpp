@@ -162,6 +162,8 @@ void LoadFile(HWND owner, PCSZ path)
         ShowTableMessage(owner, MSG_CANNOT_ALLOCATE);
         DosClose(file);
     } else {
+        // The control makes room for the whole file at once.
+        WinSendMsg(hwndEdit, MLM_SETIMPORTSIZE, MPFROMLONG(status.cbFile), nullptr);
         IPT insertionPoint = -1;
         ULONG total = 0;
         bool failed = false;

@@ -18,8 +18,11 @@
 #include <filesystem>
 #include <string>
 
+#include <csignal>
+
 #include <grp.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -516,6 +519,38 @@ TEST_F(FileCommandsTest, SavingAHardLinkedFileChangesEveryName)
     // The backup went to the Quillet folder, and went again.
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_NE(entry.path().extension(), ".bak") << "backup left behind: " << entry.path();
+}
+
+// A write that fails in the middle of a large block of the save (here at the
+// file-size limit, which fails a write with EFBIG without a full disk): the
+// old file keeps every byte, message 9 is shown and the text stays changed.
+TEST_F(FileCommandsTest, AWriteFailingInsideALargeBlockKeepsTheOldFile)
+{
+    const std::string file = Path("big.cmd");
+    std::string old;
+    for (int line = 0; old.size() < 3 * 1024 * 1024; ++line)
+        old += "say 'line " + std::to_string(line) + "'\r\n";
+    WriteFile(file, old);
+    StartProgram(file);
+    Type("/* new */ ");
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 1536 * 1024 + 123;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    ModalScript script;
+    script.onMessageBox().expectTitle("Quillet").expectText("Cannot write to file.").answer(MBID_OK);
+    Command(110);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(ReadFile(file) == old) << "the old file changed";
+    EXPECT_TRUE(Changed());
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_NE(name.rfind(".big.cmd", 0), 0u) << "left behind: " << name;
+    }
 }
 
 // Read-only cases need a user whom permission bits bind. Run as root, the

@@ -436,9 +436,10 @@ TEST_F(DosFiles, AFailedWriteMakesCloseDiscardTheNewFile)
     ULONG action = 0;
     ASSERT_EQ(Open(path, kOpenOrCreate, kSaveMode, file, action), NO_ERROR);
     {
+        // Large enough to go to the file at once rather than be written behind.
         FileSizeLimit limit(16);
         ULONG written = 0;
-        EXPECT_NE(Write(file, std::string(64, 'n'), &written), NO_ERROR);
+        EXPECT_NE(Write(file, std::string(4 * 1024 * 1024, 'n'), &written), NO_ERROR);
         EXPECT_EQ(written, 16u);
     }
     // Later writes succeed, but the text already has a hole: it must not be
@@ -448,6 +449,82 @@ TEST_F(DosFiles, AFailedWriteMakesCloseDiscardTheNewFile)
 
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(Entries(), std::vector<std::string> {"doc.cmd"});
+}
+
+// Text written behind fails once it goes to the file: the DosWrite that sent
+// it there reports that, nothing after the failure is committed, and the old
+// file keeps every byte.
+TEST_F(DosFiles, AWriteBehindFailureReachesTheWriter)
+{
+    const std::string path = Path("doc.cmd");
+    const std::string old(1000, 'o');
+    WriteFile(path, old);
+    HFILE file = 0;
+    ULONG action = 0;
+    ASSERT_EQ(Open(path, kOpenOrCreate, kSaveMode, file, action), NO_ERROR);
+    APIRET failure = NO_ERROR;
+    {
+        FileSizeLimit limit(100000);
+        const std::string chunk(4096, 'n');
+        for (int i = 0; i < 4096 && failure == NO_ERROR; ++i)
+            failure = Write(file, chunk);
+    }
+    EXPECT_EQ(failure, ERROR_WRITE_FAULT);
+    EXPECT_EQ(Write(file, "more"), NO_ERROR);
+    EXPECT_EQ(DosClose(file), ERROR_WRITE_FAULT);
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(Entries(), std::vector<std::string> {"doc.cmd"});
+}
+
+// Reads ahead and writes behind, mixed on one handle: every call sees the
+// file as if each had gone to the disk at once.
+TEST_F(DosFiles, BufferedReadsAndWritesKeepThePointerAndTheSize)
+{
+    const std::string path = Path("digits");
+    WriteFile(path, "0123456789");
+    HFILE file = 0;
+    ULONG action = 0;
+    ASSERT_EQ(Open(path, OPEN_ACTION_OPEN_IF_EXISTS, OPEN_ACCESS_READWRITE | kShared, file, action), NO_ERROR);
+    const auto read = [file](ULONG count) {
+        std::string bytes(count, '\0');
+        ULONG got = 0;
+        EXPECT_EQ(DosRead(file, bytes.data(), count, &got), NO_ERROR);
+        bytes.resize(got);
+        return bytes;
+    };
+    const auto pointer = [file] {
+        ULONG position = 0;
+        EXPECT_EQ(DosSetFilePtr(file, 0, FILE_CURRENT, &position), NO_ERROR);
+        return position;
+    };
+    const auto size = [file] {
+        FILESTATUS3 status {};
+        EXPECT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+        return status.cbFile;
+    };
+    EXPECT_EQ(read(3), "012");
+    EXPECT_EQ(pointer(), 3u);
+    EXPECT_EQ(read(2), "34");
+    EXPECT_EQ(Write(file, "ab"), NO_ERROR);  // over 5 and 6
+    EXPECT_EQ(read(1), "7");
+    EXPECT_EQ(Write(file, "XYZW"), NO_ERROR);  // over 8 and 9, and two more
+    EXPECT_EQ(size(), 12u);
+    EXPECT_EQ(pointer(), 12u);
+    ULONG position = 0;
+    ASSERT_EQ(DosSetFilePtr(file, 0, FILE_BEGIN, &position), NO_ERROR);
+    EXPECT_EQ(read(100), "01234ab7XYZW");
+    EXPECT_EQ(read(100), "");
+    EXPECT_EQ(DosClose(file), NO_ERROR);
+    EXPECT_EQ(ReadFile(path), "01234ab7XYZW");
+
+    // A handle open for writing only still refuses to read.
+    ASSERT_EQ(Open(path, OPEN_ACTION_OPEN_IF_EXISTS, OPEN_ACCESS_WRITEONLY | kShared, file, action), NO_ERROR);
+    EXPECT_EQ(Write(file, "w"), NO_ERROR);
+    char byte = 0;
+    ULONG got = 0;
+    EXPECT_NE(DosRead(file, &byte, 1, &got), NO_ERROR);
+    EXPECT_EQ(DosClose(file), NO_ERROR);
+    EXPECT_EQ(ReadFile(path), "w1234ab7XYZW");
 }
 
 TEST_F(DosFiles, AFailedRenameLeavesNoNewFile)
@@ -482,11 +559,9 @@ TEST_F(DosFiles, AFullDiskKeepsEveryByteOfTheOldFile)
     HFILE file = 0;
     ULONG action = 0;
     ASSERT_EQ(Open(path, kOpenOrCreate, kSaveMode, file, action), NO_ERROR);
-    const std::string larger = old + old;
-    ULONG written = 0;
-    EXPECT_EQ(Write(file, larger, &written), ERROR_DISK_FULL);
-    EXPECT_GT(written, 0u);
-    EXPECT_LT(written, larger.size());
+    // Written behind: the disk turns out to be full when the text goes out,
+    // at the latest when the handle closes.
+    EXPECT_EQ(Write(file, old + old), NO_ERROR);
     EXPECT_EQ(DosClose(file), ERROR_DISK_FULL);
 
     EXPECT_EQ(ReadFile(path), old);

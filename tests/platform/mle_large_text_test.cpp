@@ -4,6 +4,8 @@
 // next chunk or change tells what it was.
 #include "mle_test_fixture.h"
 
+#include <algorithm>
+
 namespace mle_test {
 namespace {
 
@@ -95,6 +97,94 @@ TEST_F(MleLargeTextTest, ACrEndingAnImportIsACrUnlessAnLfFollowsAtOnce)
         EXPECT_EQ(Export(1), heldCr.expected);
         EXPECT_EQ(Send(MLM_QUERYLINECOUNT), heldCr.lines);
     }
+}
+
+// A line longer than a piece is shown in pieces, which must not show in what
+// the control gives out: bytes, lengths, line counts, insertion points, the
+// selected text, keys that delete, undo.
+struct LongLineCase {
+    const char* name;
+    std::string text;
+};
+
+std::string LongLine(std::size_t bytes, const std::string& unit)
+{
+    std::string text;
+    while (text.size() < bytes)
+        text += unit;
+    return text;
+}
+
+TEST_F(MleLargeTextTest, ALineLongerThanAPieceLooksAsOneLine)
+{
+    const std::vector<LongLineCase> cases{
+        {"Ascii", "say 1\r\n" + LongLine(70000, "abcdefghij") + "\r\nsay 2\r\n"},
+        // Multibyte characters straddle every piece boundary somewhere.
+        {"Utf8", LongLine(50000, "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80") + "\n"},
+        {"InvalidBytes", LongLine(40000, "\xe2\x82x\xff\x80")},
+        {"LastLine", "x\r\n" + LongLine(40000, "0123456789")},
+    };
+    for (const LongLineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearAll();
+        Import(c.text);
+        EXPECT_EQ(Export(), c.text);
+        EXPECT_EQ(Export(7), c.text);
+        // Counted as if in one piece.
+        const QString characters = QString::fromUtf8(c.text.data(), static_cast<qsizetype>(c.text.size()));
+        const std::size_t breaks = static_cast<std::size_t>(std::count(c.text.begin(), c.text.end(), '\n'));
+        EXPECT_EQ(Send(MLM_QUERYLINECOUNT), breaks + 1);
+        if (c.name != std::string("InvalidBytes"))
+            EXPECT_EQ(Send(MLM_QUERYTEXTLENGTH), static_cast<ULONG>(characters.toUcs4().size()) - std::count(c.text.begin(), c.text.end(), '\r'));
+        // Every insertion point comes back as itself.
+        const IPT length = static_cast<IPT>(Send(MLM_QUERYTEXTLENGTH));
+        for (IPT point = 0; point <= length; point += 997) {
+            Select(point, point);
+            EXPECT_EQ(static_cast<IPT>(Send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL))), point);
+        }
+    }
+}
+
+TEST_F(MleLargeTextTest, KeysAndUndoTreatAPieceBoundaryAsNothing)
+{
+    const std::string line = LongLine(40000, "0123456789");
+    Import(line);
+    // The first boundary lies where the first piece ends: find it by moving
+    // the caret to the end of the first display line.
+    Select(0, 0);
+    PressKey(Qt::Key_End);
+    const IPT boundary = static_cast<IPT>(Send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL)));
+    ASSERT_GT(boundary, 0);
+    ASSERT_LT(boundary, static_cast<IPT>(line.size()));
+
+    Select(boundary - 3, boundary + 3);
+    EXPECT_EQ(SelectedText(), line.substr(static_cast<std::size_t>(boundary) - 3, 6));
+
+    std::string expected = line;
+    Select(boundary, boundary);
+    PressKey(Qt::Key_Delete);
+    expected.erase(static_cast<std::size_t>(boundary), 1);
+    EXPECT_EQ(Export(), expected);
+    // Home on the second piece: its start is the same insertion point.
+    Select(boundary + 2, boundary + 2);
+    PressKey(Qt::Key_Home);
+    EXPECT_EQ(static_cast<IPT>(Send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL))), boundary);
+    PressKey(Qt::Key_Backspace);
+    expected.erase(static_cast<std::size_t>(boundary) - 1, 1);
+    EXPECT_EQ(Export(), expected);
+    EXPECT_EQ(Send(MLM_QUERYTEXTLENGTH), expected.size());
+
+    // A deletion across the boundary, undone and redone.
+    Select(boundary - 5, boundary + 5);
+    Send(MLM_CLEAR);
+    const std::string cleared = expected.substr(0, static_cast<std::size_t>(boundary) - 5) +
+                                expected.substr(static_cast<std::size_t>(boundary) + 5);
+    EXPECT_EQ(Export(), cleared);
+    Send(MLM_UNDO);
+    EXPECT_EQ(Export(), expected);
+    EXPECT_EQ(Send(MLM_QUERYLINECOUNT), 1u);
+    Send(MLM_UNDO);
+    EXPECT_EQ(Export(), cleared);
 }
 
 }  // namespace

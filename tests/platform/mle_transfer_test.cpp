@@ -50,11 +50,16 @@ class MleRoundTripTest : public MleTest, public ::testing::WithParamInterface<st
 TEST_P(MleRoundTripTest, ExportGivesBackTheImportedBytes)
 {
     const std::size_t chunk = GetParam();
+    std::size_t index = 0;
     for (const RoundTrip& roundTrip : RoundTrips()) {
         SCOPED_TRACE(roundTrip.name);
         Select(0, static_cast<IPT>(Send(MLM_QUERYTEXTLENGTH)));
         Send(MLM_CLEAR);
         ASSERT_EQ(Send(MLM_QUERYTEXTLENGTH), 0u);
+        // A file's size is announced as measured; it may have changed since.
+        const std::size_t size = roundTrip.text.size();
+        const std::size_t announced[] = {size, size / 2, size * 2};
+        Send(MLM_SETIMPORTSIZE, MPFROMLONG(static_cast<ULONG>(announced[index++ % 3])));
         Import(roundTrip.text, chunk);
         EXPECT_EQ(Export(chunk), roundTrip.text);
         EXPECT_EQ(Export(4096), roundTrip.text);

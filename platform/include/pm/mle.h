@@ -58,6 +58,10 @@ constexpr ULONG MLM_ENABLEREFRESH = 0x01dc;
 constexpr ULONG MLM_DISABLEREFRESH = 0x01dd;
 constexpr ULONG MLM_SEARCH = 0x01de;
 constexpr ULONG MLM_QUERYIMPORTEXPORT = 0x01df;
+// An extension of this platform: mp1 is the number of bytes the imports that
+// follow will bring (the size of the file about to be read). The control
+// makes room for them at once; imports of more or fewer bytes still work.
+constexpr ULONG MLM_SETIMPORTSIZE = 0x01e0;
 
 // MLM_QUERYSEL modes.
 constexpr USHORT MLFQS_MINMAXSEL = 0;

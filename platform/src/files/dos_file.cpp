@@ -1,6 +1,7 @@
 // File handle calls over file descriptors.
 
 #include "files/dos_pipe_reserve.h"
+#include "files/file_buffer.h"
 #include "files/replacing_handles.h"
 #include "pm/dosfile.h"
 
@@ -8,22 +9,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
 bool IsOpen(HFILE hFile)
 {
     return hFile <= 0x7fffffff && fcntl(static_cast<int>(hFile), F_GETFD) != -1;
-}
-
-bool IsPipe(int fd)
-{
-    struct stat info {};
-    return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
 APIRET ErrorOfErrno(int error, APIRET fallback)
@@ -94,6 +95,225 @@ APIRET ReadFile(int fd, char* buffer, std::size_t cb, ULONG* pcbActual)
     return NO_ERROR;
 }
 
+// Writes every byte or says why not. A write that makes no progress would be
+// retried for ever; a file system that accepts nothing more is full.
+APIRET WriteAll(int fd, const char* bytes, std::size_t cb, std::size_t* written)
+{
+    std::size_t total = 0;
+    APIRET rc = NO_ERROR;
+    while (total < cb) {
+        const ssize_t put = write(fd, bytes + total, cb - total);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            rc = put == 0 ? ERROR_DISK_FULL : ErrorOfErrno(errno, ERROR_WRITE_FAULT);
+            break;
+        }
+        total += static_cast<std::size_t>(put);
+    }
+    *written = total;
+    return rc;
+}
+
+// A regular file moves through its handle in large blocks: DosRead reads
+// ahead and DosWrite writes behind, so a caller that goes 4096 bytes at a time
+// costs one system call a block, not several a call. The descriptor's offset
+// is then past what was read ahead and before what waits to be written;
+// whatever depends on the offset or the size settles the buffer first.
+//
+// A block that fails to be written is the handle's failure: the next DosWrite
+// and DosClose report it, and a file being replaced is not committed.
+constexpr std::size_t kBlock = 1024 * 1024;
+
+struct FileBuffer {
+    dev_t device = 0;
+    ino_t inode = 0;
+    pid_t owner = 0;
+    int access = O_RDONLY;
+    std::unique_ptr<char[]> data;
+    std::size_t readPosition = 0;  // read ahead: data[readPosition, readEnd) not yet handed out
+    std::size_t readEnd = 0;
+    std::size_t pending = 0;  // written behind: data[0, pending) not yet written
+    APIRET failure = NO_ERROR;
+
+    char* block()
+    {
+        if (!data)
+            data.reset(new char[kBlock]);
+        return data.get();
+    }
+};
+
+class FileBuffers {
+public:
+    // Never destroyed: handles may still be closed by destructors that run
+    // at exit.
+    static FileBuffers& Instance()
+    {
+        static FileBuffers* buffers = [] {
+            auto* made = new FileBuffers;
+            std::atexit(FlushAtExit);
+            return made;
+        }();
+        return *buffers;
+    }
+    // Text still waiting at exit is written then; a forked child that exits
+    // owns none of it.
+    static void FlushAtExit()
+    {
+        FileBuffers& all = Instance();
+        std::lock_guard<std::mutex> hold(all.lock);
+        for (auto& [fd, buffer] : all.buffers) {
+            if (buffer.owner == getpid())
+                Flush(fd, buffer);
+        }
+    }
+
+    // Writes out what waits; false with the failure recorded when that fails.
+    static bool Flush(int fd, FileBuffer& buffer)
+    {
+        if (buffer.pending == 0)
+            return true;
+        std::size_t written = 0;
+        const APIRET rc = WriteAll(fd, buffer.data.get(), buffer.pending, &written);
+        buffer.pending = 0;
+        if (rc == NO_ERROR)
+            return true;
+        if (buffer.failure == NO_ERROR)
+            buffer.failure = rc;
+        pm::NoteFailedWrite(fd, rc);
+        return false;
+    }
+
+    // Gives back what was read ahead, so the offset is where the reader is.
+    static void GiveBack(int fd, FileBuffer& buffer)
+    {
+        const std::size_t unread = buffer.readEnd - buffer.readPosition;
+        if (unread > 0)
+            lseek(fd, -static_cast<off_t>(unread), SEEK_CUR);
+        buffer.readPosition = buffer.readEnd = 0;
+    }
+
+    static void Settle(int fd, FileBuffer& buffer)
+    {
+        Flush(fd, buffer);
+        GiveBack(fd, buffer);
+    }
+
+    std::mutex lock;
+    std::unordered_map<int, FileBuffer> buffers;
+};
+
+enum class HandleKind { Closed, Regular, PipeOrSocket, Other };
+
+// One fstat a call tells whether the handle is open, what it is, and whether
+// a buffer kept under its number still belongs to it (a descriptor closed
+// behind our back may have been given out again).
+HandleKind KindOfHandle(int fd, struct stat& info)
+{
+    if (fstat(fd, &info) != 0)
+        return HandleKind::Closed;
+    if (S_ISREG(info.st_mode))
+        return HandleKind::Regular;
+    if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
+        return HandleKind::PipeOrSocket;
+    return HandleKind::Other;
+}
+
+// The buffer of a regular file, made on first use; nullptr when the handle
+// is not open for that direction. Called with the lock held.
+FileBuffer* BufferOf(FileBuffers& buffers, int fd, const struct stat& info, int accessNeeded)
+{
+    auto it = buffers.buffers.find(fd);
+    if (it != buffers.buffers.end() && (it->second.device != info.st_dev || it->second.inode != info.st_ino)) {
+        buffers.buffers.erase(it);
+        it = buffers.buffers.end();
+    }
+    if (it == buffers.buffers.end()) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags < 0 || (flags & O_APPEND))
+            return nullptr;
+        FileBuffer& buffer = buffers.buffers[fd];
+        buffer.device = info.st_dev;
+        buffer.inode = info.st_ino;
+        buffer.owner = getpid();
+        buffer.access = flags & O_ACCMODE;
+        it = buffers.buffers.find(fd);
+    }
+    // The other direction goes straight to the descriptor, which refuses it.
+    const int access = it->second.access;
+    return access == O_RDWR || access == accessNeeded ? &it->second : nullptr;
+}
+
+APIRET ReadBuffered(int fd, FileBuffer& buffer, char* out, std::size_t cb, ULONG* pcbActual)
+{
+    FileBuffers::Flush(fd, buffer);
+    std::size_t total = 0;
+    while (total < cb) {
+        if (buffer.readPosition < buffer.readEnd) {
+            const std::size_t take = std::min(cb - total, buffer.readEnd - buffer.readPosition);
+            std::memcpy(out + total, buffer.block() + buffer.readPosition, take);
+            buffer.readPosition += take;
+            total += take;
+            continue;
+        }
+        buffer.readPosition = buffer.readEnd = 0;
+        // A read as large as a block goes straight to the caller.
+        if (cb - total >= kBlock) {
+            ULONG direct = 0;
+            const APIRET rc = ReadFile(fd, out + total, cb - total, &direct);
+            *pcbActual = static_cast<ULONG>(total + direct);
+            return rc;
+        }
+        ssize_t got;
+        do
+            got = read(fd, buffer.block(), kBlock);
+        while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            *pcbActual = static_cast<ULONG>(total);
+            return ErrorOfErrno(errno, ERROR_READ_FAULT);
+        }
+        if (got == 0)
+            break;
+        buffer.readEnd = static_cast<std::size_t>(got);
+    }
+    *pcbActual = static_cast<ULONG>(total);
+    return NO_ERROR;
+}
+
+APIRET WriteBuffered(int fd, FileBuffer& buffer, const char* bytes, std::size_t cb, ULONG* pcbActual)
+{
+    FileBuffers::GiveBack(fd, buffer);
+    if (buffer.failure != NO_ERROR) {
+        const APIRET failure = buffer.failure;
+        buffer.failure = NO_ERROR;
+        return failure;
+    }
+    if (buffer.pending + cb <= kBlock) {
+        std::memcpy(buffer.block() + buffer.pending, bytes, cb);
+        buffer.pending += cb;
+        *pcbActual = static_cast<ULONG>(cb);
+        return NO_ERROR;
+    }
+    if (!FileBuffers::Flush(fd, buffer)) {
+        const APIRET failure = buffer.failure;
+        buffer.failure = NO_ERROR;
+        return failure;
+    }
+    if (cb < kBlock) {
+        std::memcpy(buffer.block(), bytes, cb);
+        buffer.pending = cb;
+        *pcbActual = static_cast<ULONG>(cb);
+        return NO_ERROR;
+    }
+    std::size_t written = 0;
+    const APIRET rc = WriteAll(fd, bytes, cb, &written);
+    *pcbActual = static_cast<ULONG>(written);
+    if (rc != NO_ERROR)
+        pm::NoteFailedWrite(fd, rc);
+    return rc;
+}
+
 // A write into a pipe without readers raises SIGPIPE, which would end the
 // program. The signal is blocked for the write, and one that the write raised
 // is taken off this thread before it is unblocked (it is thread-directed).
@@ -135,12 +355,23 @@ APIRET DosClose(HFILE hFile)
         return ERROR_INVALID_HANDLE;
     const int fd = static_cast<int>(hFile);
     pm::PipeReserve::Instance().Forget(fd);
+    APIRET flushed = NO_ERROR;
+    {
+        FileBuffers& buffers = FileBuffers::Instance();
+        std::lock_guard<std::mutex> hold(buffers.lock);
+        auto it = buffers.buffers.find(fd);
+        if (it != buffers.buffers.end()) {
+            FileBuffers::Flush(fd, it->second);
+            flushed = it->second.failure;
+            buffers.buffers.erase(it);
+        }
+    }
     if (pm::IsReplaceOnClose(fd))
         return pm::CommitReplaceOnClose(fd);
     // Linux releases the descriptor even when close reports EINTR; retrying
     // could close a descriptor that another thread has just been given.
     close(fd);
-    return NO_ERROR;
+    return flushed;
 }
 
 APIRET DosDupHandle(HFILE hFile, HFILE* phfNew)
@@ -153,6 +384,7 @@ APIRET DosDupHandle(HFILE hFile, HFILE* phfNew)
         return ERROR_INVALID_HANDLE;
     const int from = static_cast<int>(hFile);
     if (*phfNew == HFILE_NEW) {
+        pm::SettleFileBuffer(from);
         // Above the standard handles, so a saved copy never becomes one.
         const int copy = fcntl(from, F_DUPFD_CLOEXEC, 3);
         if (copy < 0)
@@ -166,6 +398,9 @@ APIRET DosDupHandle(HFILE hFile, HFILE* phfNew)
     if (to == from)
         return NO_ERROR;
     pm::PipeReserve::Instance().Forget(to);
+    // The copy shares the offset, and dup2 closes what `to` was.
+    pm::SettleFileBuffer(from);
+    pm::SettleFileBuffer(to);
     // The standard handles are meant for started programs; any other copy stays
     // with this process.
     const int result = to <= STDERR_FILENO ? dup2(from, to) : dup3(from, to, O_CLOEXEC);
@@ -181,11 +416,24 @@ APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, ULONG* pcbActual)
         return ERROR_INVALID_PARAMETER;
     }
     *pcbActual = 0;
-    if (!IsOpen(hFile))
+    if (hFile > 0x7fffffff)
         return ERROR_INVALID_HANDLE;
     const int fd = static_cast<int>(hFile);
     char* buffer = static_cast<char*>(pBuffer);
-    return IsPipe(fd) ? ReadPipe(fd, buffer, cbRead, pcbActual) : ReadFile(fd, buffer, cbRead, pcbActual);
+    struct stat info {};
+    switch (KindOfHandle(fd, info)) {
+    case HandleKind::Closed:
+        return ERROR_INVALID_HANDLE;
+    case HandleKind::Regular: {
+        FileBuffers& buffers = FileBuffers::Instance();
+        std::lock_guard<std::mutex> hold(buffers.lock);
+        if (FileBuffer* fileBuffer = BufferOf(buffers, fd, info, O_RDONLY))
+            return ReadBuffered(fd, *fileBuffer, buffer, cbRead, pcbActual);
+        return ReadFile(fd, buffer, cbRead, pcbActual);
+    }
+    default:
+        return S_ISFIFO(info.st_mode) ? ReadPipe(fd, buffer, cbRead, pcbActual) : ReadFile(fd, buffer, cbRead, pcbActual);
+    }
 }
 
 APIRET DosWrite(HFILE hFile, const void* pBuffer, ULONG cbWrite, ULONG* pcbActual)
@@ -195,26 +443,43 @@ APIRET DosWrite(HFILE hFile, const void* pBuffer, ULONG cbWrite, ULONG* pcbActua
         return ERROR_INVALID_PARAMETER;
     }
     *pcbActual = 0;
-    if (!IsOpen(hFile))
+    if (hFile > 0x7fffffff)
         return ERROR_INVALID_HANDLE;
     const int fd = static_cast<int>(hFile);
     const char* bytes = static_cast<const char*>(pBuffer);
-    SigpipeGuard guard;
-    std::size_t total = 0;
-    while (total < cbWrite) {
-        const ssize_t put = write(fd, bytes + total, cbWrite - total);
-        if (put < 0 && errno == EINTR)
-            continue;
-        // A write that makes no progress would be retried for ever; a file
-        // system that accepts nothing more is full.
-        if (put <= 0) {
-            *pcbActual = static_cast<ULONG>(total);
-            const APIRET rc = put == 0 ? ERROR_DISK_FULL : ErrorOfErrno(errno, ERROR_WRITE_FAULT);
-            pm::NoteFailedWrite(fd, rc);
-            return rc;
-        }
-        total += static_cast<std::size_t>(put);
+    struct stat info {};
+    const HandleKind kind = KindOfHandle(fd, info);
+    if (kind == HandleKind::Closed)
+        return ERROR_INVALID_HANDLE;
+    if (cbWrite == 0)
+        return NO_ERROR;
+    if (kind == HandleKind::Regular) {
+        FileBuffers& buffers = FileBuffers::Instance();
+        std::lock_guard<std::mutex> hold(buffers.lock);
+        if (FileBuffer* fileBuffer = BufferOf(buffers, fd, info, O_WRONLY))
+            return WriteBuffered(fd, *fileBuffer, bytes, cbWrite, pcbActual);
     }
-    *pcbActual = static_cast<ULONG>(total);
-    return NO_ERROR;
+    // Only a pipe or a socket can raise SIGPIPE.
+    std::optional<SigpipeGuard> guard;
+    if (kind == HandleKind::PipeOrSocket)
+        guard.emplace();
+    std::size_t written = 0;
+    const APIRET rc = WriteAll(fd, bytes, cbWrite, &written);
+    *pcbActual = static_cast<ULONG>(written);
+    if (rc != NO_ERROR)
+        pm::NoteFailedWrite(fd, rc);
+    return rc;
 }
+
+namespace pm {
+
+void SettleFileBuffer(int fd)
+{
+    FileBuffers& buffers = FileBuffers::Instance();
+    std::lock_guard<std::mutex> hold(buffers.lock);
+    auto it = buffers.buffers.find(fd);
+    if (it != buffers.buffers.end())
+        FileBuffers::Settle(fd, it->second);
+}
+
+} // namespace pm

@@ -1,6 +1,7 @@
 // Files by name: opening (saving through files/replacing_handles.h),
 // deleting, moving, file information and the file pointer.
 
+#include "files/file_buffer.h"
 #include "files/path_parts.h"
 #include "files/replacing_handles.h"
 #include "pm/dosfile.h"
@@ -324,6 +325,7 @@ APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG method, ULONG* ibActual)
     if (hFile > 0x7fffffff)
         return ERROR_INVALID_HANDLE;
     const int fd = static_cast<int>(hFile);
+    pm::SettleFileBuffer(fd);
     off_t base;
     switch (method) {
     case FILE_BEGIN: base = 0; break;
@@ -357,6 +359,7 @@ APIRET DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, PVOID pInfo, ULONG cbInfoBu
         return ERROR_BUFFER_OVERFLOW;
     if (hf > 0x7fffffff)
         return ERROR_INVALID_HANDLE;
+    pm::SettleFileBuffer(static_cast<int>(hf));
     struct statx info {};
     if (statx(static_cast<int>(hf), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
         return ErrorOfErrno(errno, ERROR_INVALID_HANDLE);

@@ -2,6 +2,10 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
 namespace pm {
 
 namespace {
@@ -23,41 +27,54 @@ QByteArray BytesOfLineBreak(LineBreak lineBreak)
         return QByteArrayLiteral("\n");
     case LineBreak::Cr:
         return QByteArrayLiteral("\r");
+    case LineBreak::Soft:
+        return QByteArray();
     default:
         return QByteArrayLiteral("\r\n");
     }
 }
 
-// Runs of bytes between line breaks are copied whole; only the breaks are
-// looked at one by one. Until the first CR the text is what the document
-// holds, so text with LF breaks alone is not copied at all.
+// Runs of bytes between line breaks are copied whole, and the breaks are
+// found with memchr, which looks at many bytes at a time: every byte of a
+// file being opened passes here. Until the first CR the text is what the
+// document holds, so text with LF breaks alone is not copied at all.
 void ConvertIncoming(const char* text, std::size_t length, IncomingText& incoming, std::string& storage)
 {
     incoming.breaks.clear();
     incoming.endsWithCr = false;
     storage.clear();
-    bool converted = false;
     const char* const end = text + length;
+    const auto next = [end](const char* from, char byte) {
+        const void* found = from < end ? std::memchr(from, byte, static_cast<std::size_t>(end - from)) : nullptr;
+        return found ? static_cast<const char*>(found) : end;
+    };
+    const char* nextLf = next(text, '\n');
+    const char* nextCr = next(text, '\r');
     const char* run = text;
-    for (const char* cursor = text; cursor < end; ++cursor) {
-        const char byte = *cursor;
-        if (byte == '\n') {
+    bool converted = false;
+    for (;;) {
+        if (nextLf < nextCr) {
             incoming.breaks.push_back(LineBreak::Lf);
+            nextLf = next(nextLf + 1, '\n');
             continue;
         }
-        if (byte != '\r')
-            continue;
-        storage.append(run, static_cast<std::size_t>(cursor - run));
+        if (nextCr == end)
+            break;
+        if (!converted)
+            storage.reserve(length);
+        storage.append(run, static_cast<std::size_t>(nextCr - run));
         storage.push_back('\n');
         converted = true;
-        if (cursor + 1 < end && cursor[1] == '\n') {
+        if (nextCr + 1 < end && nextCr[1] == '\n') {
             incoming.breaks.push_back(LineBreak::CrLf);
-            ++cursor;
+            run = nextCr + 2;
+            nextLf = next(run, '\n');
         } else {
             incoming.breaks.push_back(LineBreak::Cr);
-            incoming.endsWithCr = cursor + 1 == end;
+            incoming.endsWithCr = nextCr + 1 == end;
+            run = nextCr + 1;
         }
-        run = cursor + 1;
+        nextCr = next(run, '\r');
     }
     if (!converted) {
         incoming.bytes = text;
@@ -71,8 +88,20 @@ void ConvertIncoming(const char* text, std::size_t length, IncomingText& incomin
 
 MleLineBreaks::MleLineBreaks(QsciScintillaBase& editor) : editor_(editor) {}
 
+long MleLineBreaks::softBreaksBefore(long position) const
+{
+    return std::lower_bound(softBreaks_.begin(), softBreaks_.end(), position) - softBreaks_.begin();
+}
+
+bool MleLineBreaks::isSoftBreak(long position) const
+{
+    return std::binary_search(softBreaks_.begin(), softBreaks_.end(), position);
+}
+
 LineBreak MleLineBreaks::breakOfLine(long line) const
 {
+    if (!softBreaks_.empty() && isSoftBreak(editor_.SendScintilla(Sci::SCI_GETLINEENDPOSITION, line)))
+        return LineBreak::Soft;
     if (line == heldCrLine_)
         return LineBreak::Cr;
     if (!hasMarkers_)
@@ -85,12 +114,38 @@ LineBreak MleLineBreaks::breakOfLine(long line) const
     return style_;
 }
 
+// Scintilla finds the next marked line by looking at every line on the way,
+// so a text with markers has each line asked about instead.
+long MleLineBreaks::nextLineWithOwnBreak(long line) const
+{
+    if (hasMarkers_)
+        return line;
+    long next = heldCrLine_ >= line ? heldCrLine_ : LONG_MAX;
+    if (!softBreaks_.empty()) {
+        const long from = editor_.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+        const auto soft = std::lower_bound(softBreaks_.begin(), softBreaks_.end(), from);
+        if (soft != softBreaks_.end())
+            next = std::min(next, editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, *soft));
+    }
+    return next;
+}
+
 void MleLineBreaks::setBreakOfLine(long line, LineBreak lineBreak)
 {
     if (line == heldCrLine_)
         heldCrLine_ = -1;
     if (hasMarkers_)
         editor_.SendScintilla(Sci::SCI_MARKERDELETE, static_cast<unsigned long>(line), -1L);
+    const long end = editor_.SendScintilla(Sci::SCI_GETLINEENDPOSITION, line);
+    const auto soft = std::lower_bound(softBreaks_.begin(), softBreaks_.end(), end);
+    const bool wasSoft = soft != softBreaks_.end() && *soft == end;
+    if (lineBreak == LineBreak::Soft) {
+        if (!wasSoft)
+            softBreaks_.insert(soft, end);
+        return;
+    }
+    if (wasSoft)
+        softBreaks_.erase(soft);
     if (lineBreak == style_)
         return;
     editor_.SendScintilla(Sci::SCI_MARKERADD, static_cast<unsigned long>(line), static_cast<long>(MarkerOf(lineBreak)));
@@ -117,12 +172,13 @@ void MleLineBreaks::releaseHeldCr()
 std::vector<LineBreak> MleLineBreaks::breaksBetween(long start, long end) const
 {
     std::vector<LineBreak> breaks;
-    if (!hasMarkers_ && heldCrLine_ < 0)
+    const bool holdsSoft = softBreaksBefore(end) > softBreaksBefore(start);
+    if (!hasMarkers_ && heldCrLine_ < 0 && !holdsSoft)
         return breaks;
     const long first = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, start);
     const long last = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, end);
     const bool holdsCr = heldCrLine_ >= first && heldCrLine_ < last;
-    if ((!hasMarkers_ && !holdsCr) || last <= first)
+    if ((!hasMarkers_ && !holdsCr && !holdsSoft) || last <= first)
         return breaks;
     breaks.reserve(static_cast<std::size_t>(last - first));
     for (long line = first; line < last; ++line)
@@ -130,9 +186,12 @@ std::vector<LineBreak> MleLineBreaks::breaksBetween(long start, long end) const
     return breaks;
 }
 
-void MleLineBreaks::beforeInsert(long position)
+void MleLineBreaks::beforeInsert(long position, long length)
 {
     settle();
+    for (auto soft = std::lower_bound(softBreaks_.begin(), softBreaks_.end(), position); soft != softBreaks_.end();
+         ++soft)
+        *soft += length;
     releaseHeldCr();
     if (!hasMarkers_)
         return;
@@ -169,12 +228,19 @@ void MleLineBreaks::beforeDelete(long position, long length)
         // An emptied text is a new document again.
         heldCrLine_ = -1;
         style_ = LineBreak::CrLf;
+        softBreaks_.clear();
         if (hasMarkers_)
             editor_.SendScintilla(Sci::SCI_MARKERDELETEALL, -1L);
         hasMarkers_ = false;
         return;
     }
     releaseHeldCr();
+    if (!softBreaks_.empty()) {
+        const auto first = std::lower_bound(softBreaks_.begin(), softBreaks_.end(), position);
+        const auto last = std::lower_bound(first, softBreaks_.end(), position + length);
+        for (auto soft = softBreaks_.erase(first, last); soft != softBreaks_.end(); ++soft)
+            *soft -= length;
+    }
     if (!hasMarkers_)
         return;
     const long first = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, position);

@@ -20,6 +20,13 @@
 // copying as an import adds lines), so a marker set and cleared again at
 // nearly every chunk boundary of a CR LF file would cost that for nothing.
 // The hold ends in a marker only if the text changes in any other way first.
+//
+// Scintilla lays out a whole line at every change of it, measuring each of
+// its characters, so a line of megabytes would cost seconds a keystroke. A
+// line that comes in longer than a piece is shown in pieces: the control puts
+// soft breaks into it, LF bytes of the document that are no part of the text.
+// They go out as nothing, count as no character and no line, and are kept
+// here by their positions.
 #pragma once
 
 #include <QByteArray>
@@ -32,7 +39,12 @@ class QsciScintillaBase;
 
 namespace pm {
 
-enum class LineBreak { CrLf, Lf, Cr };
+enum class LineBreak { CrLf, Lf, Cr, Soft };
+
+// Bytes of a line beyond which an incoming line is shown in pieces. Laying
+// out a piece costs a few milliseconds; a screenful of them is laid out at
+// the first paint, and a keystroke lays out its own piece again.
+constexpr long kPieceLength = 4096;
 
 QByteArray BytesOfLineBreak(LineBreak lineBreak);
 
@@ -58,6 +70,15 @@ public:
     // How line `line` ends (the last line has no break: its kind is meaningless).
     LineBreak breakOfLine(long line) const;
     void setBreakOfLine(long line, LineBreak lineBreak);
+    // The first line from `line` on whose break may differ from the style
+    // (LONG_MAX: none); a walk over many lines asks about those only.
+    long nextLineWithOwnBreak(long line) const;
+    // Soft breaks: their number, how many lie before a position, whether
+    // one is at a position.
+    long softBreakCount() const { return static_cast<long>(softBreaks_.size()); }
+    long softBreaksBefore(long position) const;
+    bool isSoftBreak(long position) const;
+    const std::vector<long>& softBreaks() const { return softBreaks_; }
     // Marks the breaks of text just inserted, whose first line is firstLine.
     void markInserted(long firstLine, const std::vector<LineBreak>& breaks);
     // Line `line` ends in a CR that an LF may still complete (see above).
@@ -65,7 +86,7 @@ public:
     // The breaks between two positions; empty when all are in the style.
     std::vector<LineBreak> breaksBetween(long start, long end) const;
 
-    void beforeInsert(long position);
+    void beforeInsert(long position, long length);
     void beforeDelete(long position, long length);
     // Accounts for the last insertion once it has happened.
     void settle();
@@ -80,6 +101,7 @@ private:
     long pendingLine_ = 0;
     long pendingLineCount_ = 0;
     long heldCrLine_ = -1;
+    std::vector<long> softBreaks_;  // positions of the soft breaks' LF bytes, ascending
 };
 
 }  // namespace pm

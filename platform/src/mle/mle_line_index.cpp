@@ -1,5 +1,7 @@
 #include "mle/mle_line_index.h"
 
+#include "mle/mle_line_breaks.h"
+
 #include <Qsci/qsciscintillabase.h>
 
 #include <algorithm>
@@ -33,7 +35,9 @@ bool HasNonAscii(const char* text, std::size_t length)
 
 }  // namespace
 
-MleLineIndex::MleLineIndex(QsciScintillaBase& editor) : editor_(editor) {}
+MleLineIndex::MleLineIndex(QsciScintillaBase& editor, const MleLineBreaks& breaks) : editor_(editor), breaks_(breaks)
+{
+}
 
 void MleLineIndex::beforeInsert(long position, long length)
 {
@@ -88,9 +92,8 @@ bool MleLineIndex::asciiOnly()
     return false;
 }
 
-long MleLineIndex::iptOfPosition(long position)
+long MleLineIndex::characterOfPosition(long position)
 {
-    position = std::clamp(position, 0L, editor_.SendScintilla(Sci::SCI_GETLENGTH));
     if (asciiOnly())
         return position;
     const long line = editor_.SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
@@ -99,32 +102,53 @@ long MleLineIndex::iptOfPosition(long position)
            editor_.SendScintilla(Sci::SCI_COUNTCHARACTERS, start, position);
 }
 
-long MleLineIndex::positionOfIpt(long ipt)
+long MleLineIndex::positionOfCharacter(long character)
 {
     const long length = editor_.SendScintilla(Sci::SCI_GETLENGTH);
-    if (ipt <= 0)
+    if (character <= 0)
         return 0;
     if (asciiOnly())
-        return std::min(ipt, length);
-    if (ipt >= textLength())
+        return std::min(character, length);
+    const long lastLine = editor_.SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
+    if (character >= characterOfPosition(length) || lastLine < 0)
         return length;
-    const long line = editor_.SendScintilla(Sci::SCI_LINEFROMINDEXPOSITION, ipt, kUtf32);
-    const long offset = ipt - editor_.SendScintilla(Sci::SCI_INDEXPOSITIONFROMLINE, line, kUtf32);
+    const long line = editor_.SendScintilla(Sci::SCI_LINEFROMINDEXPOSITION, character, kUtf32);
+    const long offset = character - editor_.SendScintilla(Sci::SCI_INDEXPOSITIONFROMLINE, line, kUtf32);
     const long start = editor_.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
     const long lineEnd = editor_.SendScintilla(Sci::SCI_GETLINEENDPOSITION, line);
     const long position = editor_.SendScintilla(Sci::SCI_POSITIONRELATIVE, start, offset);
     return (position < start || position > lineEnd) ? lineEnd : position;
 }
 
+long MleLineIndex::iptOfPosition(long position)
+{
+    position = std::clamp(position, 0L, editor_.SendScintilla(Sci::SCI_GETLENGTH));
+    return characterOfPosition(position) - breaks_.softBreaksBefore(position);
+}
+
+// The soft breaks before the point are those whose own point (their count of
+// characters less the soft breaks before them) lies before it.
+long MleLineIndex::positionOfIpt(long ipt)
+{
+    if (ipt <= 0)
+        return 0;
+    const std::vector<long>& soft = breaks_.softBreaks();
+    long low = 0;
+    long high = static_cast<long>(soft.size());
+    while (low < high) {
+        const long middle = low + (high - low) / 2;
+        if (characterOfPosition(soft[static_cast<std::size_t>(middle)]) - middle < ipt)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return positionOfCharacter(ipt + low);
+}
+
 long MleLineIndex::textLength()
 {
     const long length = editor_.SendScintilla(Sci::SCI_GETLENGTH);
-    if (asciiOnly())
-        return length;
-    const long lastLine = editor_.SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
-    const long start = editor_.SendScintilla(Sci::SCI_POSITIONFROMLINE, lastLine);
-    return editor_.SendScintilla(Sci::SCI_INDEXPOSITIONFROMLINE, lastLine, kUtf32) +
-           editor_.SendScintilla(Sci::SCI_COUNTCHARACTERS, start, length);
+    return characterOfPosition(length) - breaks_.softBreakCount();
 }
 
 }  // namespace pm

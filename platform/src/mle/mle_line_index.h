@@ -19,15 +19,21 @@
 // they are looked at once they are in, before the next change or conversion;
 // the first byte above 0x7F has the index built, once, when a conversion next
 // needs it. It goes again when the text is emptied.
+//
+// Soft breaks (see mle_line_breaks.h) count as no character: an insertion
+// point is Scintilla's count less the soft breaks before it, and the point at
+// a soft break is the end of the piece before it.
 #pragma once
 
 class QsciScintillaBase;
 
 namespace pm {
 
+class MleLineBreaks;
+
 class MleLineIndex {
 public:
-    explicit MleLineIndex(QsciScintillaBase& editor);
+    MleLineIndex(QsciScintillaBase& editor, const MleLineBreaks& breaks);
 
     long iptOfPosition(long position);
     // The byte position of an insertion point; points past the end give the end.
@@ -43,8 +49,12 @@ private:
     void settle();
     // Settles; true while every byte of the text is ASCII.
     bool asciiOnly();
+    // Characters before a position, soft breaks counted, and back.
+    long characterOfPosition(long position);
+    long positionOfCharacter(long character);
 
     QsciScintillaBase& editor_;
+    const MleLineBreaks& breaks_;
     bool asciiOnly_ = true;
     bool indexAllocated_ = false;
     long pendingPosition_ = 0;

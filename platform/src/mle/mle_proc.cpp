@@ -108,6 +108,10 @@ bool HandleTextMessage(pm::MleWidget& widget, ULONG msg, MPARAM mp1, MPARAM mp2,
         widget.setImportExport(static_cast<char*>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2));
         result = MRFROMLONG(TRUE);
         return true;
+    case MLM_SETIMPORTSIZE:
+        widget.expectImport(LONGFROMMP(mp1));
+        result = MRFROMLONG(TRUE);
+        return true;
     case MLM_IMPORT:
         result = MRFROMLONG(widget.importText(static_cast<IPT*>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2)));
         return true;
@@ -216,6 +220,8 @@ MRESULT MleWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     pm::MleWidget* widget = WidgetOfWindow(hwnd);
     if (!widget)
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    if (msg != MLM_IMPORT && msg != MLM_SETIMPORTEXPORT)
+        widget->endImportRun();
     MRESULT result = nullptr;
     if (HandleTextMessage(*widget, msg, mp1, mp2, result) || HandleViewMessage(*widget, msg, mp1, result))
         return result;

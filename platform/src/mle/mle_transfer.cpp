@@ -14,8 +14,64 @@ namespace pm {
 
 namespace {
 using Sci = QsciScintillaBase;
+
+bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xc0) == 0x80; }
+
+// A line that would grow past a piece is cut into pieces by soft breaks, at
+// character starts (a cut inside a UTF-8 sequence would change how many
+// characters it counts as), never as the last byte of the text: a soft break
+// goes in only when text follows it.
+void CutIntoPieces(IncomingText& incoming, long lineLength, std::string& storage)
+{
+    const char* const text = incoming.bytes;
+    const char* const end = text + incoming.length;
+    if (lineLength + static_cast<long>(incoming.length) <= kPieceLength)
+        return;
+    storage.clear();
+    std::vector<LineBreak> breaks;
+    breaks.reserve(incoming.breaks.size() + incoming.length / kPieceLength + 1);
+    std::size_t nextBreak = 0;
+    bool cut = false;
+    for (const char* cursor = text; cursor < end;) {
+        const auto* found = static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
+        const char* const runEnd = found ? found : end;
+        while (lineLength + (runEnd - cursor) > kPieceLength) {
+            const char* piece = cursor + std::max(0L, kPieceLength - lineLength);
+            for (int back = 0; back < 3 && piece > cursor && IsContinuationByte(*piece); ++back)
+                --piece;
+            // The character began in the text before this one: cut after it.
+            for (int ahead = 0; ahead < 3 && piece < runEnd && IsContinuationByte(*piece); ++ahead)
+                ++piece;
+            if (piece >= runEnd)
+                break;
+            storage.append(cursor, static_cast<std::size_t>(piece - cursor));
+            storage.push_back('\n');
+            breaks.push_back(LineBreak::Soft);
+            cut = true;
+            lineLength = 0;
+            cursor = piece;
+        }
+        storage.append(cursor, static_cast<std::size_t>(runEnd - cursor));
+        if (!found) {
+            lineLength += runEnd - cursor;
+            break;
+        }
+        storage.push_back('\n');
+        breaks.push_back(incoming.breaks[nextBreak++]);
+        lineLength = 0;
+        cursor = found + 1;
+    }
+    if (!cut)
+        return;
+    incoming.breaks = std::move(breaks);
+    incoming.bytes = storage.data();
+    incoming.length = storage.size();
+}
 constexpr long kTextOutBlock = 64 * 1024;
 constexpr long kMinimumReserve = 256 * 1024;
+// Room beyond an announced import: a file that grew by less than a chunk
+// between its measuring and its last read still fits.
+constexpr long kImportSlack = 64 * 1024;
 }  // namespace
 
 void MleTransfer::setBuffer(char* buffer, ULONG size)
@@ -54,9 +110,13 @@ long MleTransfer::insertIncoming(MleWidget& widget, long position, const char* b
     }
     pendingCr_ = false;
     ConvertIncoming(bytes, length, incoming_, converted_);
-    const bool bringsFirstBreak = !incoming_.breaks.empty() && widget.SendScintilla(Sci::SCI_GETLINECOUNT) == 1;
+    const bool bringsFirstBreak = !incoming_.breaks.empty() &&
+                                  widget.SendScintilla(Sci::SCI_GETLINECOUNT) - breaks.softBreakCount() == 1;
     if (bringsFirstBreak)
         breaks.setStyle(incoming_.breaks.front());
+    const long lineStart =
+        widget.SendScintilla(Sci::SCI_POSITIONFROMLINE, widget.SendScintilla(Sci::SCI_LINEFROMPOSITION, position));
+    CutIntoPieces(incoming_, position - lineStart, pieced_);
     reserveRoom(widget, static_cast<long>(incoming_.length));
     const long firstLine = widget.SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
     widget.replaceRange(position, position, incoming_.bytes, incoming_.length);
@@ -94,6 +154,17 @@ void MleTransfer::reserveRoom(MleWidget& widget, long incoming)
     widget.SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(reserved_));
 }
 
+// A file's size is known before it is read: its room is asked for once,
+// so Scintilla neither copies the text nor clears new room a second time.
+void MleTransfer::expectImport(MleWidget& widget, ULONG bytes)
+{
+    const long needed = widget.documentLength() + static_cast<long>(bytes) + kImportSlack;
+    if (needed <= reserved_)
+        return;
+    reserved_ = needed;
+    widget.SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(reserved_));
+}
+
 // Scintilla frees its buffer when the whole text goes, so the next import
 // must ask for room again.
 void MleTransfer::textEmptied()
@@ -127,8 +198,9 @@ ULONG MleTransfer::exportText(MleWidget& widget, IPT* point, ULONG* count)
     pendingTail_.clear();
     long end = start;
     written += writeOut(widget, start, length, buffer_ + written, room - written, &end);
-    if (written == 0 && start < length && room > 0)
-        return beginUnit(widget, point, count, start, room);
+    // A unit too long for the room begins after any soft breaks before it.
+    if (written == 0 && end < length && room > 0)
+        return beginUnit(widget, point, count, end, room);
     if (written == 0)
         return 0;
     *point = widget.iptOfPosition(end);
@@ -153,39 +225,60 @@ ULONG MleTransfer::beginUnit(MleWidget& widget, IPT* point, ULONG* count, long s
 }
 
 // Line by line: the content as stored, then the line's break as it came in.
+// The text is read where it lies and its breaks found with memchr; the line
+// number is looked up once and counted on from there, and only lines whose
+// break differs from the document's style are asked about.
 long MleTransfer::writeOut(MleWidget& widget, long start, long stop, char* out, long room, long* end)
 {
     MleLineBreaks& breaks = widget.lineBreaks();
     breaks.settle();
-    long position = start;
+    *end = start;
+    if (start >= stop || room <= 0)
+        return 0;
+    // Every byte of the document goes out as one byte or more.
+    const long span = std::min(stop - start, room);
+    const auto* text = reinterpret_cast<const char*>(
+        widget.SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), span));
+    if (!text)
+        return 0;
+    const QByteArray styleBreak = BytesOfLineBreak(breaks.style());
+    long line = widget.SendScintilla(Sci::SCI_LINEFROMPOSITION, start);
+    long ownBreakLine = breaks.nextLineWithOwnBreak(line);
+    long offset = 0;
     long written = 0;
-    while (position < stop && written < room) {
-        const long line = widget.SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
-        const long lineEnd = widget.SendScintilla(Sci::SCI_GETLINEENDPOSITION, line);
-        long contentEnd = std::min(lineEnd, stop);
-        if (contentEnd - position > room - written) {
-            // Back to a character boundary.
-            contentEnd = widget.SendScintilla(Sci::SCI_POSITIONBEFORE, position + (room - written) + 1);
-            if (contentEnd <= position)
-                break;
-        }
-        if (contentEnd > position) {
-            const auto* bytes = reinterpret_cast<const char*>(widget.SendScintilla(
-                Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), contentEnd - position));
-            std::memcpy(out + written, bytes, static_cast<std::size_t>(contentEnd - position));
-            written += contentEnd - position;
-            position = contentEnd;
-        }
-        if (position != lineEnd || position >= stop)
+    while (offset < span) {
+        const auto* found = static_cast<const char*>(
+            std::memchr(text + offset, '\n', static_cast<std::size_t>(span - offset)));
+        const long contentEnd = found ? found - text : span;
+        const long take = std::min(contentEnd - offset, room - written);
+        std::memcpy(out + written, text + offset, static_cast<std::size_t>(take));
+        written += take;
+        offset += take;
+        if (offset < contentEnd || !found)
             break;
-        const QByteArray lineBreak = BytesOfLineBreak(breaks.breakOfLine(line));
+        const QByteArray lineBreak = line == ownBreakLine ? BytesOfLineBreak(breaks.breakOfLine(line)) : styleBreak;
         if (lineBreak.size() > room - written)
             break;
         std::memcpy(out + written, lineBreak.constData(), static_cast<std::size_t>(lineBreak.size()));
         written += lineBreak.size();
-        ++position;
+        ++offset;
+        if (line == ownBreakLine)
+            ownBreakLine = breaks.nextLineWithOwnBreak(line + 1);
+        ++line;
     }
-    *end = position;
+    // Cut inside a line: back to the start of the character there.
+    const long cut = start + offset;
+    if (cut < stop) {
+        const char next = offset < span ? text[offset] : static_cast<char>(widget.SendScintilla(Sci::SCI_GETCHARAT, cut));
+        if (next != '\n') {
+            const long boundary = std::max(start, widget.SendScintilla(Sci::SCI_POSITIONBEFORE, cut + 1));
+            if (boundary < cut) {
+                written -= cut - boundary;
+                offset -= cut - boundary;
+            }
+        }
+    }
+    *end = start + offset;
     return written;
 }
 

@@ -27,6 +27,8 @@ class MleWidget;
 class MleTransfer {
 public:
     void setBuffer(char* buffer, ULONG size);
+    // The imports that follow bring about this many bytes.
+    void expectImport(MleWidget& widget, ULONG bytes);
     // Inserts count bytes of the buffer at *point (-1: the cursor) and moves
     // *point past them. Returns the bytes imported.
     ULONG importText(MleWidget& widget, IPT* point, ULONG count);
@@ -58,6 +60,7 @@ private:
     // Kept from one import to the next for their capacity.
     IncomingText incoming_;
     std::string converted_;
+    std::string pieced_;
     // The rest of a character or line break an export has begun.
     QByteArray pendingTail_;
     IPT pendingTailPoint_ = 0;

@@ -60,7 +60,7 @@ MleWidget::Operation::Operation(MleWidget& widget, ULONG message) : widget_(widg
 MleWidget::Operation::~Operation() { widget_.endOperation(); }
 
 MleWidget::MleWidget(ULONG style, QWidget* parent)
-    : QsciScintilla(parent), lineIndex_(*this), lineBreaks_(*this)
+    : QsciScintilla(parent), lineIndex_(*this, lineBreaks_), lineBreaks_(*this)
 {
     configure(style);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &MleWidget::onModified);
@@ -85,6 +85,9 @@ void MleWidget::configure(ULONG style)
     for (int margin = 0; margin < 5; ++margin)
         SendScintilla(SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin), 0L);
     SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_NONE));
+    // Lines on the screen keep their layout until they change: a keystroke
+    // lays out its own line again, not every long line in view.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<long>(SC_CACHE_PAGE));
     SendScintilla(SCI_SETSCROLLWIDTH, 1L);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
     SendScintilla(SCI_USEPOPUP, 0L);
@@ -129,7 +132,7 @@ void MleWidget::beforeInsert(long position, long length)
 {
     ensureOperation();
     lineIndex_.beforeInsert(position, length);
-    lineBreaks_.beforeInsert(position);
+    lineBreaks_.beforeInsert(position, length);
     undo_.recordInsert(position, length);
     changed_ = true;
     textChangedInOperation_ = true;
@@ -157,6 +160,8 @@ void MleWidget::beforeDelete(long position, long length)
 
 void MleWidget::beginOperation(ULONG message)
 {
+    if (message != MLM_IMPORT)
+        endImportRun();
     if (implicitOperation_ && operationDepth_ == 1)
         endImplicitOperation();
     if (operationDepth_++ == 0) {
@@ -174,8 +179,33 @@ void MleWidget::endOperation()
     implicitOperation_ = false;
     if (textChangedInOperation_ && notifier_) {
         textChangedInOperation_ = false;
+        if (importRun_)
+            changeHeld_ = true;
+        else
+            notifier_(MLN_CHANGE);
+    }
+}
+
+// A file comes in thousands of imports; its owner hears of the change once.
+ULONG MleWidget::importText(IPT* point, ULONG count)
+{
+    if (!importRun_) {
+        importRun_ = true;
+        QMetaObject::invokeMethod(this, &MleWidget::endImportRun, Qt::QueuedConnection);
+    }
+    return transfer_.importText(*this, point, count);
+}
+
+void MleWidget::endImportRun()
+{
+    if (!importRun_)
+        return;
+    importRun_ = false;
+    if (changeHeld_ && notifier_) {
+        changeHeld_ = false;
         notifier_(MLN_CHANGE);
     }
+    changeHeld_ = false;
 }
 
 // A change that no message or event handler of ours brought (an input method,
@@ -191,7 +221,10 @@ void MleWidget::endImplicitOperation()
 
 IPT MleWidget::queryTextLength() { return static_cast<IPT>(lineIndex_.textLength()); }
 
-LONG MleWidget::queryLineCount() const { return static_cast<LONG>(SendScintilla(SCI_GETLINECOUNT)); }
+LONG MleWidget::queryLineCount() const
+{
+    return static_cast<LONG>(SendScintilla(SCI_GETLINECOUNT) - lineBreaks_.softBreakCount());
+}
 
 long MleWidget::positionOfIpt(IPT ipt) { return lineIndex_.positionOfIpt(ipt); }
 
@@ -208,6 +241,13 @@ QByteArray MleWidget::bytesOf(long start, long end) const
     QByteArray bytes(static_cast<qsizetype>(end - start + 1), '\0');
     SendScintilla(SCI_GETTEXTRANGE, start, end, bytes.data());
     bytes.chop(1);
+    // Soft breaks are no part of the text.
+    const std::vector<long>& soft = lineBreaks_.softBreaks();
+    const auto last = std::lower_bound(soft.begin(), soft.end(), end);
+    for (auto it = last; it != soft.begin() && *(it - 1) >= start;) {
+        --it;
+        bytes.remove(static_cast<qsizetype>(*it - start), 1);
+    }
     return bytes;
 }
 
@@ -505,6 +545,7 @@ void MleWidget::handleKeyAction(QKeyEvent* event)
         }
         {
             Operation operation(*this, WM_CHAR);
+            stepOverSoftBreak(event);
             QsciScintilla::keyPressEvent(event);
         }
         return;
@@ -513,6 +554,21 @@ void MleWidget::handleKeyAction(QKeyEvent* event)
         return;
     }
     event->accept();
+}
+
+// A soft break is no character: Delete at the end of a piece deletes the
+// first character of the next, Backspace at the start of a piece the last of
+// the one before, and the arrows cross it together with that character.
+void MleWidget::stepOverSoftBreak(const QKeyEvent* event)
+{
+    if (lineBreaks_.softBreakCount() == 0 || hasSelection())
+        return;
+    const long caret = caretPosition();
+    const int key = event->key();
+    if ((key == Qt::Key_Delete || key == Qt::Key_Right) && lineBreaks_.isSoftBreak(caret))
+        SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret + 1));
+    else if ((key == Qt::Key_Backspace || key == Qt::Key_Left) && caret > 0 && lineBreaks_.isSoftBreak(caret - 1))
+        SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret - 1));
 }
 
 bool MleWidget::focusNextPrevChild(bool next)

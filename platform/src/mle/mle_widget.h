@@ -60,7 +60,8 @@ public:
     IPT queryTextLength();
     LONG queryLineCount() const;
     void setImportExport(char* buffer, ULONG size) { transfer_.setBuffer(buffer, size); }
-    ULONG importText(IPT* point, ULONG count) { return transfer_.importText(*this, point, count); }
+    void expectImport(ULONG bytes) { transfer_.expectImport(*this, bytes); }
+    ULONG importText(IPT* point, ULONG count);
     ULONG exportText(IPT* point, ULONG* count) { return transfer_.exportText(*this, point, count); }
     ULONG insertText(const char* text);
     BOOL setSelection(IPT anchor, IPT cursor);
@@ -82,6 +83,11 @@ public:
     void disableRefresh();
     void enableRefresh();
     BOOL search(ULONG flags, MLE_SEARCHDATA& data);
+
+    // A run of imports tells its owner of the change once, when the run ends:
+    // at any other message, any other change, or when control returns to the
+    // event loop.
+    void endImportRun();
 
     // The whole text as the window text.
     void replaceAllText(std::string_view bytes);
@@ -125,6 +131,7 @@ private:
     void applyColors();
     void applyFont();
     void handleKeyAction(QKeyEvent* event);
+    void stepOverSoftBreak(const QKeyEvent* event);
     // Scintilla's read-only flag refuses every change; the read-only style
     // only keeps the user from typing, so the messages lift it meanwhile.
     class Writable;
@@ -152,6 +159,8 @@ private:
     bool implicitOperation_ = false;
     bool textChangedInOperation_ = false;
     int refreshDisabled_ = 0;
+    bool importRun_ = false;
+    bool changeHeld_ = false;
 };
 
 }  // namespace pm

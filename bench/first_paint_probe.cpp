@@ -1,0 +1,30 @@
+// Preloaded into a program that the open and save bench starts
+// (LD_PRELOAD), to learn without changing the program when its first frame
+// reached the screen: Qt's widgets hand every frame to QBackingStore::flush,
+// which this library takes over, passes on, and then stamps the first time
+// on standard error as "first_flush <CLOCK_MONOTONIC nanoseconds>".
+#include <QBackingStore>
+#include <QPoint>
+#include <QRegion>
+#include <QWindow>
+
+#include <dlfcn.h>
+#include <time.h>
+
+#include <cstdio>
+
+void QBackingStore::flush(const QRegion& region, QWindow* window, const QPoint& offset)
+{
+    using Flush = void (*)(QBackingStore*, const QRegion&, QWindow*, const QPoint&);
+    static const auto real =
+        reinterpret_cast<Flush>(dlsym(RTLD_NEXT, "_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint"));
+    real(this, region, window, offset);
+    static bool stamped = false;
+    if (stamped)
+        return;
+    stamped = true;
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "first_flush %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stderr);
+}
