@@ -1,7 +1,8 @@
 #!/bin/bash
 # The Debian package built by CPack from this build: it holds the installed
 # tree, depends on what the program runs and loads by name as well as on the
-# libraries it links, and lintian finds no error in it.
+# libraries it links, has no maintainer scripts, and lintian finds no error
+# in it.
 #   debian_package_test.sh <build-dir>
 . "$(dirname "$0")/common.sh" "$1"
 
@@ -26,6 +27,12 @@ for needed in 'regina-rexx' 'libregina3' 'qt6-qpa-plugins' 'xterm | x-terminal-e
     'libqscintilla2-qt6-15'; do
     grep -qF "$needed" <<< "$depends" || fail "Depends lacks '$needed': $depends"
 done
+
+# The file-type, desktop and icon databases follow through the triggers of
+# the packages that own them; nothing else is to be done on install or
+# removal, and without a postrm "apt-get remove" leaves nothing behind.
+control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sort | tr '\n' ' ')
+[ "$control" = "./ ./control ./md5sums " ] || fail "the package's control area holds $control"
 
 lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian found errors"
 echo "PASS"
