@@ -2,6 +2,8 @@
 // they went in, whatever the chunk size, and lengths count a line break once.
 #include "mle_test_fixture.h"
 
+#include <algorithm>
+
 namespace mle_test {
 namespace {
 
@@ -67,6 +69,25 @@ TEST_P(MleRoundTripTest, ExportGivesBackTheImportedBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(ChunkSizes, MleRoundTripTest, ::testing::Values(1, 2, 3, 7, 4096));
+
+// A file comes in thousands of imports; the owner hears of the change once,
+// when the run of imports ends: at the next other message, or once the
+// queue has been served.
+TEST_F(MleTest, ARunOfImportsNotifiesItsOwnerOnce)
+{
+    const auto changes = [] { return std::count(Notifications().begin(), Notifications().end(), MLN_CHANGE); };
+    Notifications().clear();
+    Import(LongCrLfText(50000));
+    EXPECT_EQ(changes(), 0);
+    Send(MLM_SETCHANGED, MPFROMLONG(FALSE));
+    EXPECT_EQ(changes(), 1);
+    Import("more");
+    PmPumpMessages();
+    EXPECT_EQ(changes(), 2);
+    PmPumpMessages();
+    Send(MLM_QUERYTEXTLENGTH);
+    EXPECT_EQ(changes(), 2);
+}
 
 struct Measure {
     const char* name;

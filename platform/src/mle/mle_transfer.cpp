@@ -67,6 +67,7 @@ void CutIntoPieces(IncomingText& incoming, long lineLength, std::string& storage
     incoming.bytes = storage.data();
     incoming.length = storage.size();
 }
+
 constexpr long kTextOutBlock = 64 * 1024;
 constexpr long kMinimumReserve = 256 * 1024;
 // Room beyond an announced import: a file that grew by less than a chunk
@@ -235,7 +236,8 @@ long MleTransfer::writeOut(MleWidget& widget, long start, long stop, char* out, 
     *end = start;
     if (start >= stop || room <= 0)
         return 0;
-    // Every byte of the document goes out as one byte or more.
+    // Every byte of the document goes out as one byte or more (a soft break
+    // as none): no more of it than the room can be needed.
     const long span = std::min(stop - start, room);
     const auto* text = reinterpret_cast<const char*>(
         widget.SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), span));
