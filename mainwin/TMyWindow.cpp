@@ -2,6 +2,8 @@
 
 #include "editing/FileCommands.h"
 #include "framework/TDialog.h"
+#include "procedures/RunProcedure.h"
+#include "procedures/TRexxTryDlg.h"
 #include "resources/ids.h"
 #include "state/Document.h"
 #include "state/EditorState.h"
@@ -159,15 +161,22 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case CMD_USING_HELP:
         if (helpAvailable) ShowUsingHelp();
         return nullptr;
+    case CMD_RUN:
+        RunProcedureCommand(hwnd);
+        return nullptr;
+    case CMD_REXXTRY: {
+        TRexxTryDlg rexxTry(HWND_DESKTOP, hwnd, 0, DLG_REXXTRY, "");
+        rexxTry.RunModal();
+        return nullptr;
+    }
     case CMD_ABOUT: {
         TDialog about(HWND_DESKTOP, hwnd, 0, DLG_ABOUT, "");
         about.RunModal();
         return nullptr;
     }
-    // Edit commands, templates, search, appearance, running, RexxTry and the
-    // REXX book arrive with their own parts of the editor; until then the
-    // default processing lets their commands do nothing, as it does for
-    // Compile and Build.
+    // Edit commands, templates, search, appearance and the REXX book arrive
+    // with their own parts of the editor; until then the default processing
+    // lets their commands do nothing, as it does for Compile and Build.
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
