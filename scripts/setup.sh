@@ -10,7 +10,7 @@ packages=(
   build-essential cmake g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
   libgtest-dev googletest
-  regina-rexx libregina3
+  regina-rexx libregina3 libregina3-dev
   xterm xvfb xauth openbox x11-utils xdotool imagemagick
   fonts-dejavu-core
 )

@@ -6,12 +6,10 @@
 //
 // A command whose first word names a REXX procedure (a file named ".cmd",
 // ".rex", ".rexx" or ".rx", or one whose first line begins with "/*") runs
-// with Regina, the rest of the command line being its argument string,
-// untouched by any shell. Regina's "regina" program is used rather than
-// "rexx" because only it can load external function packages such as
-// RexxUtil. Other programs of cmd.exe's own folder run directly; any other
-// command goes to /bin/sh. A procedure that cannot be found or run ends with
-// exit code 127.
+// with Regina's interpreter, the rest of the command line being its argument
+// string, untouched by any shell. Other programs of cmd.exe's own folder run
+// directly; any other command goes to /bin/sh. A procedure that cannot be
+// found or run ends with exit code 127.
 //
 // At the prompt, "cd" and "chdir" change the folder, "set" and "export"
 // set a variable for the commands that follow, and "exit" ends the command
@@ -19,6 +17,7 @@
 
 #include "command_line.h"
 #include "procedure_search.h"
+#include "rexx_procedure.h"
 
 #include <cerrno>
 #include <csignal>
@@ -26,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,13 +35,38 @@ namespace {
 
 constexpr int kCannotRun = 127;
 
+// The program's path: itself if it names a folder, else the first executable
+// file of that name along PATH. Looking with access() costs far less than
+// letting execvp() try each folder with a whole execve().
+std::string ProgramPath(const std::string& name)
+{
+    if (name.find('/') != std::string::npos)
+        return name;
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view folder = rest.substr(0, colon);
+        if (!folder.empty()) {
+            const std::string candidate = std::string(folder) + "/" + name;
+            if (access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
+        if (colon == std::string_view::npos)
+            break;
+        rest.remove_prefix(colon + 1);
+    }
+    return name;
+}
+
 [[noreturn]] void ExecOrDie(const std::vector<std::string>& argv, const char* what)
 {
     std::vector<char*> pointers;
     for (const std::string& argument : argv)
         pointers.push_back(const_cast<char*>(argument.c_str()));
     pointers.push_back(nullptr);
-    execvp(pointers[0], pointers.data());
+    const std::string program = ProgramPath(argv[0]);
+    execv(program.c_str(), pointers.data());
     std::fprintf(stderr, "cmd.exe: cannot run %s (%s): %s\n", what, pointers[0], std::strerror(errno));
     _exit(kCannotRun);
 }
@@ -84,12 +109,8 @@ bool ExistsHere(const std::string& name)
 {
     const cmd::CommandWords words = cmd::SplitFirstWord(command);
     const cmd::FoundProgram program = cmd::FindProgram(words.first);
-    if (!program.path.empty() && cmd::IsRexxProcedure(program.path)) {
-        std::vector<std::string> argv {"regina", program.path};
-        if (!words.rest.empty())
-            argv.push_back(words.rest);
-        ExecOrDie(argv, "the REXX interpreter");
-    }
+    if (!program.path.empty() && cmd::IsRexxProcedure(program.path))
+        cmd::RunRexxProcedure(program.path, words.rest);
     if (program.path.empty() && cmd::IsRexxName(words.first)) {
         std::fprintf(stderr, "cmd.exe: procedure not found: %s\n", words.first.c_str());
         if (ExistsHere(words.first))
