@@ -7,6 +7,8 @@
 #include "framework/TDialog.h"
 #include "framework/Help.h"
 #include "procedures/RexxBook.h"
+#include "procedures/RunProcedure.h"
+#include "procedures/TRexxTryDlg.h"
 #include "resources/ids.h"
 #include "state/Document.h"
 #include "state/EditorState.h"
@@ -212,14 +214,22 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case CMD_BOOK_LOOKUP:
         LookUpSelectedKeyword();
         return nullptr;
+    case CMD_RUN:
+        RunProcedureCommand(hwnd);
+        return nullptr;
+    case CMD_REXXTRY: {
+        TRexxTryDlg rexxTry(HWND_DESKTOP, hwnd, 0, DLG_REXXTRY, "");
+        rexxTry.RunModal();
+        return nullptr;
+    }
     case CMD_ABOUT: {
         TDialog about(HWND_DESKTOP, hwnd, 0, DLG_ABOUT, "");
         about.RunModal();
         return nullptr;
     }
-    // Appearance, running, RexxTry and the REXX book arrive with their own
-    // parts of the editor; until then the default processing lets their
-    // commands do nothing, as it does for Compile and Build.
+    // Appearance arrives with its own part of the editor; until then the
+    // default processing lets its commands do nothing, as it does for
+    // Compile and Build.
     default:
         if (InsertTemplateCommand(command)) return nullptr;
         return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -266,6 +266,8 @@
 #define STR_KEY_DIRECTION           61
 #define STR_KEY_SCOPE               62
 #define STR_KEY_START_AS_PM         63
+#define STR_REXXTRY_OUTPUT_CUT      64
+#define STR_REXXTRY_STOPPED         65
 
 // ------------------------------------------------------------ messages
 #define MSG_ASK_SAVE_CHANGES        1

@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
   qt6-tools-dev qt6-tools-dev-tools libqt6help6 libqt6sql6-sqlite
   libgtest-dev googletest
-  regina-rexx libregina3
+  regina-rexx libregina3 libregina3-dev
   xterm xvfb xauth openbox x11-utils xdotool imagemagick xclip
   fonts-dejavu-core
   desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl shared-mime-info libglib2.0-bin

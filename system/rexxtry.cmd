@@ -4,8 +4,9 @@
 /* valid REXX, the error is written there as well, since callers often      */
 /* show standard output only.                                               */
 
-call RxFuncAdd 'SysLoadFuncs', 'RexxUtil', 'SysLoadFuncs'
-call SysLoadFuncs
+/* A function that is not found is an error, as REXX users expect, and      */
+/* never a program of the system run in its place.                          */
+options NOEXT_COMMANDS_AS_FUNCS
 
 parse arg statement
 if strip(statement) = '' then do
@@ -13,6 +14,14 @@ if strip(statement) = '' then do
   say 'Runs the REXX statement and shows what it writes, for example:'
   say '  rexxtry say 7 * 6'
   exit 0
+end
+
+/* Loading RexxUtil costs more than a short statement takes to run, and all */
+/* of its functions are named Sys...; it is loaded for the statements that  */
+/* may call them.                                                           */
+if pos('SYS', translate(statement)) > 0 then do
+  call RxFuncAdd 'SysLoadFuncs', 'RexxUtil', 'SysLoadFuncs'
+  call SysLoadFuncs
 end
 
 signal on syntax name ReportError

@@ -1,6 +1,9 @@
 #include "command_line.h"
 
 #include <cctype>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cmd {
 
@@ -21,6 +24,18 @@ std::string_view TrimLeft(std::string_view text)
 char Upper(char c)
 {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+bool EndsWithIgnoringCase(std::string_view name, std::string_view ending)
+{
+    if (name.size() < ending.size())
+        return false;
+    const std::string_view tail = name.substr(name.size() - ending.size());
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        if (Upper(tail[i]) != Upper(ending[i]))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -51,24 +66,52 @@ CommandWords SplitFirstWord(std::string_view command)
     CommandWords words;
     std::size_t end = 0;
     if (!command.empty() && command.front() == '"') {
-        const std::size_t close = command.find('"', 1);
-        words.first = std::string(command.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-        end = close == std::string_view::npos ? command.size() : close + 1;
+        end = 1;
+        while (end < command.size()) {
+            if (command[end] == '"') {
+                if (end + 1 < command.size() && command[end + 1] == '"') {
+                    words.first += '"';
+                    end += 2;
+                    continue;
+                }
+                ++end;
+                break;
+            }
+            words.first += command[end++];
+        }
     } else {
         while (end < command.size() && !IsBlank(command[end]))
             ++end;
         words.first = std::string(command.substr(0, end));
     }
-    words.rest = std::string(TrimLeft(command.substr(end)));
+    if (end < command.size() && IsBlank(command[end]))
+        ++end;
+    words.rest = std::string(command.substr(end));
     return words;
 }
 
-bool IsProcedureName(std::string_view name)
+bool IsRexxName(std::string_view name)
 {
-    if (name.size() < 4)
+    for (std::string_view ending : {".cmd", ".rex", ".rexx", ".rx"}) {
+        if (EndsWithIgnoringCase(name, ending))
+            return true;
+    }
+    return false;
+}
+
+bool IsRexxProcedure(const std::string& path)
+{
+    if (IsRexxName(path))
+        return true;
+    // Non-blocking, so that a FIFO of that name cannot hold the command up.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return false;
-    const std::string_view extension = name.substr(name.size() - 4);
-    return extension[0] == '.' && Upper(extension[1]) == 'C' && Upper(extension[2]) == 'M' && Upper(extension[3]) == 'D';
+    struct stat info {};
+    char start[2] = {};
+    const ssize_t got = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? read(fd, start, sizeof start) : 0;
+    close(fd);
+    return got == 2 && start[0] == '/' && start[1] == '*';
 }
 
 } // namespace cmd

@@ -1,5 +1,7 @@
 #include "procedure_search.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -32,31 +34,58 @@ fs::path OwnFolder()
     return error ? fs::path() : self.parent_path();
 }
 
-} // namespace
-
-std::string FindProcedure(const std::string& name)
+bool EqualIgnoringCase(std::string_view left, std::string_view right)
 {
-    if (name.empty())
-        return {};
-    if (name.find('/') != std::string::npos)
-        return IsFile(name) ? AsFileArgument(name) : std::string();
-    if (IsFile(name))
-        return AsFileArgument(name);
+    return left.size() == right.size()
+        && std::equal(left.begin(), left.end(), right.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+fs::path FindInOwnFolder(const std::string& name)
+{
     const fs::path own = OwnFolder();
-    if (!own.empty() && IsFile(own / name))
-        return (own / name).string();
+    if (own.empty())
+        return {};
+    if (IsFile(own / name))
+        return own / name;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(own, error)) {
+        if (EqualIgnoringCase(entry.path().filename().string(), name) && IsFile(entry.path()))
+            return entry.path();
+    }
+    return {};
+}
+
+fs::path FindAlongPath(const std::string& name)
+{
     const char* path = std::getenv("PATH");
     std::string_view rest = path != nullptr ? path : "";
     while (!rest.empty()) {
         const std::size_t colon = rest.find(':');
         const std::string_view folder = rest.substr(0, colon);
-        if (!folder.empty() && IsFile(fs::path(std::string(folder)) / name))
-            return AsFileArgument(fs::path(std::string(folder)) / name);
+        // An empty or relative entry would search the current folder: left out.
+        if (!folder.empty() && folder.front() == '/' && IsFile(fs::path(std::string(folder)) / name))
+            return fs::path(std::string(folder)) / name;
         if (colon == std::string_view::npos)
             break;
         rest.remove_prefix(colon + 1);
     }
     return {};
+}
+
+} // namespace
+
+FoundProgram FindProgram(const std::string& name)
+{
+    if (name.empty())
+        return {};
+    if (name.find('/') != std::string::npos)
+        return {IsFile(name) ? AsFileArgument(name) : std::string(), false};
+    if (const fs::path own = FindInOwnFolder(name); !own.empty())
+        return {AsFileArgument(own), true};
+    const fs::path along = FindAlongPath(name);
+    return {along.empty() ? std::string() : AsFileArgument(along), false};
 }
 
 } // namespace cmd

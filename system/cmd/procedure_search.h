@@ -1,15 +1,22 @@
-// Where cmd.exe finds the procedure that a command names.
+// Where cmd.exe finds the program that a command names.
 #pragma once
 
 #include <string>
 
 namespace cmd {
 
-// A name with a '/' is a path (relative to the current folder). A bare name is
-// looked for in the current folder, then in cmd.exe's own folder (where the
-// system's procedures, such as rexxtry.cmd, live), then along PATH. Returns a
-// path that holds a '/' and does not begin with '-', so the interpreter takes
-// it as a file and not as an option, or empty if there is no such file.
-std::string FindProcedure(const std::string& name);
+struct FoundProgram {
+    std::string path;            // empty when there is no such file
+    bool systemProgram = false;  // found in cmd.exe's own folder
+};
+
+// A name with a '/' is a path (relative to the current folder). A bare name
+// is looked for in cmd.exe's own folder, where the system's programs and
+// procedures live (rexxtry.cmd), without regard to case, then along PATH; it
+// is never looked for in the current folder, so a file that happens to bear
+// a system program's name where the user stands cannot take its place. The
+// path returned holds a '/' and does not begin with '-', so an interpreter
+// takes it as a file and not as an option.
+FoundProgram FindProgram(const std::string& name);
 
 } // namespace cmd

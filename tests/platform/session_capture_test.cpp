@@ -73,21 +73,36 @@ TEST(SessionCapture, StandardErrorIsNotCaptured)
     EXPECT_EQ(run.output, "to output\n");
 }
 
-TEST(SessionCapture, ProcedureGetsTheRestOfTheCommandLineAsItsArgumentString)
+// One blank separates the procedure from its argument string; everything
+// after it reaches PARSE ARG as it was written, no shell in between.
+TEST(SessionCapture, ProcedureGetsTheRestOfTheCommandLineVerbatim)
 {
     TempFolder folder;
     const fs::path procedure = folder.Write("args.cmd", "parse arg all\nsay '['all']' arg()\nexit 3\n");
-    const CapturedRun withArguments = RunCaptured("/C " + procedure.string() + "  one  'two'  \"three\" ");
-    EXPECT_EQ(withArguments.output, "[one  'two'  \"three\" ] 1\n");
-    EXPECT_EQ(withArguments.result.codeResult, 3u);
-
+    const char* const arguments[] = {
+        "one  'two'  \"three\" ",
+        " leading blank",
+        "a > out.txt | wc & b; c",
+        "$HOME `id` $(id) * ? ~",
+        "back\\slash \\\\server\\share \\\"",
+        "it's \"quoted\" 'twice''",
+    };
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.Path());
+    for (const char* argument : arguments) {
+        const CapturedRun run = RunCaptured("/C " + Quoted(procedure) + " " + argument);
+        EXPECT_EQ(run.output, "[" + std::string(argument) + "] 1\n") << argument;
+        EXPECT_EQ(run.result.codeResult, 3u);
+    }
+    fs::current_path(previous);
+    EXPECT_FALSE(fs::exists(folder.Path() / "out.txt")) << "a shell redirected the output";
     const CapturedRun without = RunCaptured("/C " + procedure.string());
     EXPECT_EQ(without.output, "[] 0\n");
 }
 
-// The procedure's name comes from the document's file name: blanks and shell
-// metacharacters in it must reach the interpreter as one file name.
-TEST(SessionCapture, ProcedurePathsWithBlanksAndShellCharactersRunAsOneFile)
+// The procedure's name comes from the document's file name: blanks, quotes
+// and shell metacharacters in it must reach the interpreter as one file name.
+TEST(SessionCapture, ProcedurePathsWithBlanksQuotesAndShellCharactersRunAsOneFile)
 {
     TempFolder folder;
     const std::string body = "parse source . . name\nparse arg all\nsay filespec('name', name) '['all']'\n";
@@ -97,29 +112,67 @@ TEST(SessionCapture, ProcedurePathsWithBlanksAndShellCharactersRunAsOneFile)
     } cases[] = {
         {"my procs/run me.cmd", "run me.cmd [a b]\n"},
         {"odd/it's $HOME; `x` & (y).cmd", "it's $HOME; `x` & (y).cmd [a b]\n"},
+        {"say \"hi\"/a \"quoted\" name.cmd", "a \"quoted\" name.cmd [a b]\n"},
         {"UPPER/SHOUT.CMD", "SHOUT.CMD [a b]\n"},
     };
     for (const Case& test : cases) {
         const fs::path procedure = folder.Write(test.file, body);
-        EXPECT_EQ(RunCaptured("/C " + Quoted(procedure) + " a b").output, test.expected) << test.file;
+        std::string quoted = "\"";
+        for (char c : procedure.string())
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        quoted += "\"";
+        EXPECT_EQ(RunCaptured("/C " + quoted + " a b").output, test.expected) << test.file;
     }
 }
 
-TEST(SessionCapture, RelativeProcedureNamesAreFoundFromTheCurrentFolder)
+// Regina runs whatever is REXX by its name or by the comment it opens with;
+// anything else goes to the shell.
+TEST(SessionCapture, RexxIsKnownByTheNameOrTheOpeningComment)
+{
+    TempFolder folder;
+    const std::string rexx = "/* rexx */ parse arg x; say 'rexx' x\n";
+    struct Case {
+        const char* file;
+        std::string body;
+        const char* expected;
+    } cases[] = {
+        {"a.cmd", "say 'rexx' arg(1)\n", "rexx 1\n"},
+        {"b.rex", "say 'rexx' arg(1)\n", "rexx 1\n"},
+        {"c.REXX", "say 'rexx' arg(1)\n", "rexx 1\n"},
+        {"d.rx", "say 'rexx' arg(1)\n", "rexx 1\n"},
+        {"no extension", rexx, "rexx 1\n"},
+        {"odd.txt", rexx, "rexx 1\n"},
+        {"script.sh", "#!/bin/sh\necho \"shell $1\"\n", "shell 1\n"},
+    };
+    for (const Case& test : cases) {
+        const fs::path file = folder.Write(test.file, test.body);
+        fs::permissions(file, fs::perms::owner_exec, fs::perm_options::add);
+        EXPECT_EQ(RunCaptured("/C " + Quoted(file) + " 1").output, test.expected) << test.file;
+    }
+}
+
+// A name with a folder is a path; a bare name is a system program or a
+// program along PATH, never a file that happens to lie in the current folder.
+TEST(SessionCapture, BareNamesAreNeverTakenFromTheCurrentFolder)
 {
     TempFolder folder;
     folder.Write("here.cmd", "say 'here'\n");
     folder.Write("sub dir/there.cmd", "say 'there'\n");
-    folder.Write("-dash.cmd", "say 'dash'\n");
+    folder.Write("rexxtry.cmd", "say 'impostor'\n");
     const fs::path previous = fs::current_path();
     fs::current_path(folder.Path());
     const CapturedRun bare = RunCaptured("/C here.cmd");
+    const CapturedRun dotted = RunCaptured("/C ./here.cmd");
     const CapturedRun relative = RunCaptured("/C \"sub dir/there.cmd\"");
-    const CapturedRun dash = RunCaptured("/C -dash.cmd");
+    const CapturedRun system = RunCaptured("/C rexxtry.cmd say 'system'");
+    const CapturedRun upper = RunCaptured("/C REXXTRY.CMD say 'upper'");
     fs::current_path(previous);
-    EXPECT_EQ(bare.output, "here\n");
+    EXPECT_EQ(bare.output, "");
+    EXPECT_EQ(bare.result.codeResult, 127u);
+    EXPECT_EQ(dotted.output, "here\n");
     EXPECT_EQ(relative.output, "there\n");
-    EXPECT_EQ(dash.output, "dash\n");
+    EXPECT_EQ(system.output, "system\n");
+    EXPECT_EQ(upper.output, "upper\n");
 }
 
 TEST(SessionCapture, MissingProcedureEndsTheCommandProcessorWithAnError)

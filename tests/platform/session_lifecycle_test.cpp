@@ -72,9 +72,9 @@ APIRET Probe(ULONG session)
     return DosSetSession(session, &status);
 }
 
-std::string WithShellEnvironment()
+std::string MinimalEnvironment()
 {
-    std::string environment = "SHELL=/bin/sh";
+    std::string environment = "LANG=C";
     environment += '\0';
     environment += std::string("PATH=") + std::getenv("PATH");
     environment += '\0';
@@ -245,25 +245,39 @@ TEST(SessionLifecycle, WaitReportsASignalAndRejectsUnknownProcesses)
     EXPECT_EQ(DosWaitChild(DCWA_PROCESSTREE, DCWW_WAIT, &result, &ended, static_cast<PID>(getpid())), ERROR_INVALID_PROCID);
 }
 
-// "/K": after the procedure the session stays in an interactive shell, which
-// here reads its commands from the test's pipe.
-TEST(SessionLifecycle, ContinueShellKeepsAnInteractiveShellAfterTheProcedure)
+// "/K": after the procedure the session stays at the command processor's
+// prompt, which here reads its commands from the test's pipe: shell commands,
+// procedures, a change of folder and a variable for the commands after it.
+TEST(SessionLifecycle, ContinueShellKeepsThePromptAfterTheProcedure)
 {
     TempFolder folder;
     const fs::path procedure = folder.Write("first.cmd", "say 'procedure ran'\n");
+    folder.Write("sub/second.cmd", "parse arg all\nsay 'second ['all'] in' directory()\n");
+    folder.Write("sub/shown.txt", "");
     StartRecord record("/K " + procedure.string());
-    record.environment = WithShellEnvironment();
+    record.environment = MinimalEnvironment();
     PipedSession session(record);
     ASSERT_EQ(session.Start().result, NO_ERROR);
     ASSERT_NE(session.ReadUntil("procedure ran\n").find("procedure ran\n"), std::string::npos);
     EXPECT_EQ(Probe(session.Start().session), NO_ERROR);
 
-    session.Send("echo shell-$((40 + 2))\nexit 7\n");
+    session.Send("echo shell-$((40 + 2))\n"
+                 "cd \"" + (folder.Path() / "sub").string() + "\"\n"
+                 "./second.cmd  x > y\n"
+                 "second.cmd\n"
+                 "set GREETING=hello there\n"
+                 "echo \"[$GREETING]\" *.txt\n"
+                 "exit 7\n");
     session.CloseInput();
     RESULTCODES result {};
     PID ended = 0;
     ASSERT_EQ(DosWaitChild(DCWA_PROCESSTREE, DCWW_WAIT, &result, &ended, session.Start().pid), NO_ERROR);
-    EXPECT_NE(session.ReadToEnd().find("shell-42"), std::string::npos);
+    const std::string output = session.ReadToEnd();
+    EXPECT_NE(output.find("shell-42\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("second [ x > y] in " + (folder.Path() / "sub").string() + "\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("second []"), std::string::npos) << "a bare name ran from the current folder: " << output;
+    EXPECT_NE(output.find("[hello there] shown.txt\n"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(folder.Path() / "sub" / "y"));
     EXPECT_EQ(result.codeResult, 7u);
 }
 

@@ -90,6 +90,40 @@ TEST_F(SessionTerminal, ContinueShellRunsTheProcedureInATitledTerminalThatStaysO
     EXPECT_TRUE(GroupMembers(static_cast<pid_t>(pid)).empty());
 }
 
+// A terminal runs its program in a session and process group of its own; a
+// stop must still reach what the procedure started there, also a process
+// that ignores the hangup and the request to end.
+TEST_F(SessionTerminal, StopEndsWhatTheProcedureStartedInsideTheTerminal)
+{
+    TempFolder folder;
+    const fs::path fifo = folder.Path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path pids = folder.Path() / "pids";
+    const fs::path procedure = folder.Write("stubborn.cmd",
+        "address system 'sleep 300 & echo $! >> " + pids.string() + "'\n"
+        "address system 'sh -c \"trap \\\"\\\" HUP TERM; exec sleep 301\" & echo $! >> " + pids.string() + "'\n"
+        "address system 'echo ready >> " + fifo.string() + "'\n"
+        "pull line\n");
+    StartRecord record("/C \"" + procedure.string() + "\"", SSF_CONTROL_MAXIMIZE);
+    record.data.FgBg = SSF_FGBG_FORE;
+    ULONG session = 0;
+    PID pid = 0;
+    ASSERT_EQ(DosStartSession(record.Get(), &session, &pid), NO_ERROR) << record.objectBuffer;
+    ASSERT_EQ(ReadFifoUnlessEnded(fifo, pid), "ready\n");
+    std::vector<pid_t> started;
+    std::ifstream list(pids);
+    for (pid_t one; list >> one;)
+        started.push_back(one);
+    ASSERT_EQ(started.size(), 2u);
+    for (pid_t one : started)
+        EXPECT_NE(getpgid(one), static_cast<pid_t>(pid)) << "the procedure's processes should live outside the terminal's group";
+
+    EXPECT_EQ(DosStopSession(STOP_SESSION_SPECIFIED, session), NO_ERROR);
+    for (pid_t one : started)
+        EXPECT_FALSE(fs::exists("/proc/" + std::to_string(one))) << "process " << one << " outlived the stop";
+    EXPECT_TRUE(ChildrenOfThisProcess().empty());
+}
+
 // "Exit shell": the window closes by itself when the procedure ends.
 TEST_F(SessionTerminal, ExitShellClosesTheTerminalWhenTheProcedureEnds)
 {

@@ -3,6 +3,8 @@
 
 #include "pm/types.h"
 
+using PBYTE = BYTE*;
+
 constexpr APIRET NO_ERROR = 0;
 constexpr APIRET ERROR_INVALID_FUNCTION = 1;
 constexpr APIRET ERROR_FILE_NOT_FOUND = 2;
@@ -41,6 +43,13 @@ APIRET DosQueryModuleName(HMODULE hmod, ULONG cbName, PCHAR pch);
 constexpr ULONG FIL_STANDARD = 1;
 constexpr ULONG FIL_QUERYFULLNAME = 5;
 APIRET DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf);
+
+// The current directory, which started sessions inherit. There are no drives:
+// disknum must be 0, and DosQueryCurrentDir gives the full path ("/home/a"),
+// where OS/2 gives it without the drive and the first backslash. A buffer too
+// small gives ERROR_BUFFER_OVERFLOW with *pcbBuf set to the size needed.
+APIRET DosSetCurrentDir(PCSZ pszDir);
+APIRET DosQueryCurrentDir(ULONG disknum, PBYTE pBuf, PULONG pcbBuf);
 
 // File dates and times, packed into 16 bits each, in local time. A date
 // counts years from 1980; a time counts seconds in steps of two. A time that

@@ -2,8 +2,10 @@
 // them.
 //
 // A session is a child process group. Its main process (the process id that
-// DosStartSession returns) leads the group, and everything it starts stays in
-// the group unless it leaves on purpose. A visible session of a text program
+// DosStartSession returns) leads the group. Everything it starts belongs to
+// the session, also what leaves the group (a terminal window puts the program
+// it runs into a group of its own) and what outlives its parent: probing,
+// stopping and waiting for the process tree take it all in. A visible session of a text program
 // runs in a terminal window (x-terminal-emulator, else xterm); an invisible one
 // runs without a window on the standard handles of the caller, so a caller can
 // capture its output by duplicating a pipe onto handle 1 before the start.
@@ -20,8 +22,7 @@
 #pragma once
 
 #include "pm/dos.h"
-
-using PBYTE = BYTE*;
+#include "pm/win.h"
 
 constexpr const char* kSessionWindowVariable = "PM_SESSION_WINDOW";
 
@@ -140,3 +141,13 @@ APIRET DosStopSession(ULONG scope, ULONG idSession);
 // more than the pipe holds does not stop the wait; DosRead returns the reserve
 // first.
 APIRET DosWaitChild(ULONG action, ULONG option, RESULTCODES* pres, PID* ppidEnded, PID pid);
+
+// An extension of this platform, for a caller whose message loop must keep
+// running while a session works (where OS/2 programs would use a termination
+// queue or a thread): waits as DosWaitChild(action, DCWW_WAIT, ..., pid) does,
+// but returns at once and posts msg to hwnd (mp1: pid) once the wait is over.
+// The waiting is done by the message loop of this thread, without a thread or
+// a timer, and like DosWaitChild it reads ahead the pipes that sessions write
+// into. Returns ERROR_INVALID_PROCID for a process id that DosStartSession did
+// not return, ERROR_INVALID_PARAMETER for an unknown action.
+APIRET DosWaitChildAsync(ULONG action, PID pid, HWND hwnd, ULONG msg);

@@ -29,3 +29,7 @@ ULONG PmQueryAlarmCount(ULONG rgfType);
 // script that opens a menu as the user would (the pull-down is shown and
 // closed again).
 BOOL PmOpenMenu(HWND hwndFrame, USHORT idPulldown);
+
+// The process id of a session's main process, or 0 for an unknown session id;
+// for a test that waits for a session started by the program under test.
+PID PmQuerySessionProcess(ULONG idSession);

@@ -1,6 +1,7 @@
 // Full path names, formed the way the file system would form them.
 #include "pm/dos.h"
 
+#include <cerrno>
 #include <limits.h>
 #include <unistd.h>
 
@@ -40,5 +41,32 @@ APIRET DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULO
     if (full.empty()) full = "/";
     if (full.size() + 1 > cbInfoBuf) return ERROR_BUFFER_OVERFLOW;
     std::memcpy(pInfoBuf, full.c_str(), full.size() + 1);
+    return NO_ERROR;
+}
+
+APIRET DosSetCurrentDir(PCSZ pszDir)
+{
+    if (!pszDir || !*pszDir) return ERROR_INVALID_NAME;
+    std::string path(pszDir);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (chdir(path.c_str()) == 0) return NO_ERROR;
+    switch (errno) {
+    case EACCES: return ERROR_ACCESS_DENIED;
+    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    default: return ERROR_PATH_NOT_FOUND;
+    }
+}
+
+APIRET DosQueryCurrentDir(ULONG disknum, PBYTE pBuf, PULONG pcbBuf)
+{
+    if (disknum != 0 || !pcbBuf) return ERROR_INVALID_PARAMETER;
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return ERROR_PATH_NOT_FOUND;
+    const ULONG needed = static_cast<ULONG>(std::strlen(cwd) + 1);
+    if (!pBuf || *pcbBuf < needed) {
+        *pcbBuf = needed;
+        return ERROR_BUFFER_OVERFLOW;
+    }
+    std::memcpy(pBuf, cwd, needed);
     return NO_ERROR;
 }

@@ -1,6 +1,7 @@
 // Session manager calls.
 
 #include "pm/session.h"
+#include "pm/testhooks.h"
 
 #include "sessions/session_command.h"
 #include "sessions/session_spawner.h"
@@ -12,6 +13,9 @@
 #include <csignal>
 #include <cstring>
 #include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -54,13 +58,29 @@ void ReportFailedName(STARTDATA& data, const std::string& name)
     data.ObjectBuffer[length] = '\0';
 }
 
-// "NAME=value\0NAME=value\0\0"
-std::vector<std::string> EnvironmentOf(const PBYTE block)
+bool IsMark(const char* entry)
+{
+    const std::size_t length = std::strlen(ProcessGroup::kMarkName);
+    return std::strncmp(entry, ProcessGroup::kMarkName, length) == 0 && entry[length] == '=';
+}
+
+// The caller's block ("NAME=value\0NAME=value\0\0"), or this process's
+// environment, with the session's mark in place of any mark it carried.
+std::vector<std::string> EnvironmentOf(const PBYTE block, const std::string& mark)
 {
     std::vector<std::string> variables;
-    for (const char* entry = reinterpret_cast<const char*>(block); entry != nullptr && *entry != '\0';
-         entry += std::strlen(entry) + 1)
-        variables.emplace_back(entry);
+    if (block != nullptr) {
+        for (const char* entry = reinterpret_cast<const char*>(block); *entry != '\0'; entry += std::strlen(entry) + 1) {
+            if (!IsMark(entry))
+                variables.emplace_back(entry);
+        }
+    } else {
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (!IsMark(*entry))
+                variables.emplace_back(*entry);
+        }
+    }
+    variables.push_back(mark);
     return variables;
 }
 
@@ -129,12 +149,17 @@ APIRET DosStartSession(STARTDATA* psd, ULONG* pidSession, PID* ppid)
         return command.error;
     }
     ProcessGroup::BecomeSubreaper();
-    const pm::SpawnResult started = pm::SessionSpawner::Spawn(command.argv, EnvironmentOf(psd->Environment), command.variables);
+    // Whatever the session starts carries this mark, so it is found again
+    // after it left the session's process group and lost its parent.
+    SessionTable& table = SessionTable::Instance();
+    const std::string mark = std::string(ProcessGroup::kMarkName) + "=" + std::to_string(getpid()) + "." + std::to_string(table.NextId());
+    const pm::SpawnResult started = pm::SessionSpawner::Spawn(command.argv, EnvironmentOf(psd->Environment, mark),
+                                                                  command.variables);
     if (started.error != 0) {
         ReportFailedName(*psd, command.argv.front());
         return ErrorOfSpawn(started.error);
     }
-    const ULONG id = SessionTable::Instance().Add(started.pid);
+    const ULONG id = table.Add(started.pid, mark);
     if (pidSession != nullptr)
         *pidSession = id;
     if (ppid != nullptr)
@@ -207,4 +232,10 @@ APIRET DosWaitChild(ULONG action, ULONG option, RESULTCODES* pres, PID* ppidEnde
     if (ppidEnded != nullptr)
         *ppidEnded = pid;
     return NO_ERROR;
+}
+
+PID PmQuerySessionProcess(ULONG idSession)
+{
+    Session* session = SessionTable::Instance().Find(idSession);
+    return session != nullptr ? static_cast<PID>(session->group.Leader()) : 0;
 }

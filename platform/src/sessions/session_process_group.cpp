@@ -28,12 +28,9 @@ constexpr std::size_t kMostWatched = 64;
 // wait looks at the group again after this long.
 constexpr int kFallbackPollMs = 20;
 
-struct ProcessState {
-    char state = '\0';
-    pid_t group = 0;
-};
+using ProcessState = ProcessGroup::ProcessState;
 
-// Fields 3 and 5 of /proc/<pid>/stat; the command name before them may hold
+// Fields 3 to 5 of /proc/<pid>/stat; the command name before them may hold
 // blanks and parentheses, so the fields are counted from the last ')'.
 bool ReadProcessState(const char* pidText, ProcessState& result)
 {
@@ -55,8 +52,58 @@ bool ReadProcessState(const char* pidText, ProcessState& result)
     int group = 0;
     if (std::sscanf(close + 1, " %c %d %d", &result.state, &parent, &group) != 3)
         return false;
+    result.pid = static_cast<pid_t>(std::atoi(pidText));
+    result.parent = parent;
     result.group = group;
     return true;
+}
+
+std::vector<ProcessState> AllProcesses()
+{
+    std::vector<ProcessState> processes;
+    DIR* folder = opendir("/proc");
+    if (folder == nullptr)
+        return processes;
+    while (dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+            continue;
+        ProcessState process;
+        if (ReadProcessState(entry->d_name, process))
+            processes.push_back(process);
+    }
+    closedir(folder);
+    return processes;
+}
+
+// Whether the environment the process was started with holds the entry.
+bool CarriesMark(pid_t pid, const std::string& mark)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/environ", static_cast<int>(pid));
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::string environment;
+    char chunk[8192];
+    ssize_t got;
+    while ((got = read(fd, chunk, sizeof chunk)) > 0)
+        environment.append(chunk, static_cast<std::size_t>(got));
+    close(fd);
+    for (std::size_t start = 0; start < environment.size();) {
+        const std::size_t end = environment.find('\0', start);
+        const std::size_t length = (end == std::string::npos ? environment.size() : end) - start;
+        if (environment.compare(start, length, mark) == 0)
+            return true;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool IsGone(char state)
+{
+    return state == 'Z' || state == 'X';
 }
 
 int OpenProcessDescriptor(pid_t pid)
@@ -79,8 +126,8 @@ int MillisecondsUntil(std::optional<ProcessGroup::Clock::time_point> deadline)
 
 } // namespace
 
-ProcessGroup::ProcessGroup(pid_t leader)
-    : leader_(leader)
+ProcessGroup::ProcessGroup(pid_t leader, std::string mark)
+    : leader_(leader), mark_(std::move(mark))
 {
 }
 
@@ -98,7 +145,7 @@ void ProcessGroup::Record(pid_t pid, int status)
     }
 }
 
-void ProcessGroup::ReapEnded()
+std::vector<pid_t> ProcessGroup::ReapAndListLive()
 {
     int status = 0;
     for (;;) {
@@ -119,6 +166,34 @@ void ProcessGroup::ReapEnded()
         else if (pid < 0 && errno == ECHILD)
             Record(leader_, 0); // reaped elsewhere (SIGCHLD ignored): the status is lost
     }
+    const std::vector<ProcessState> all = AllProcesses();
+    const std::set<pid_t> members = MembersOf(all);
+    const pid_t self = getpid();
+    std::vector<pid_t> live;
+    for (const ProcessState& process : all) {
+        const bool member = members.count(process.pid) != 0;
+        if (!IsGone(process.state)) {
+            if (member)
+                live.push_back(process.pid);
+            continue;
+        }
+        // An adopted orphan that ended has no environment left to show its
+        // mark; the process group it shared with members still shows it.
+        if (process.parent == self && (member || knownGroups_.count(process.group))) {
+            pid_t pid;
+            do
+                pid = waitpid(process.pid, &status, WNOHANG);
+            while (pid < 0 && errno == EINTR);
+            if (pid == process.pid)
+                Record(pid, status);
+        }
+    }
+    return live;
+}
+
+void ProcessGroup::ReapEnded()
+{
+    ReapAndListLive();
 }
 
 bool ProcessGroup::HasUnreapedChild()
@@ -133,54 +208,67 @@ bool ProcessGroup::HasUnreapedChild()
     }
 }
 
-std::vector<pid_t> ProcessGroup::LiveMembers() const
+std::set<pid_t> ProcessGroup::MembersOf(const std::vector<ProcessState>& all)
 {
-    std::vector<pid_t> members;
-    DIR* folder = opendir("/proc");
-    if (folder == nullptr)
-        return members;
-    while (dirent* entry = readdir(folder)) {
-        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
-            continue;
-        ProcessState process;
-        if (ReadProcessState(entry->d_name, process) && process.group == leader_ && process.state != 'Z' && process.state != 'X')
-            members.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
+    const pid_t self = getpid();
+    std::set<pid_t> members;
+    for (const ProcessState& process : all) {
+        if ((process.pid == leader_ && !leaderReaped_) || process.group == leader_
+            || (process.parent == self && !mark_.empty() && !IsGone(process.state) && CarriesMark(process.pid, mark_)))
+            members.insert(process.pid);
     }
-    closedir(folder);
+    // Descendants of members, however deep: one pass per generation.
+    for (bool grew = !members.empty(); grew;) {
+        grew = false;
+        for (const ProcessState& process : all) {
+            if (!members.count(process.pid) && members.count(process.parent))
+                grew = members.insert(process.pid).second || grew;
+        }
+    }
+    for (const ProcessState& process : all) {
+        if (members.count(process.pid) && !IsGone(process.state))
+            knownGroups_.insert(process.group);
+    }
     return members;
 }
 
 bool ProcessGroup::HasLiveMember()
 {
-    ReapEnded();
-    return !leaderReaped_ || HasUnreapedChild() || !LiveMembers().empty();
+    const std::vector<pid_t> live = ReapAndListLive();
+    return !leaderReaped_ || HasUnreapedChild() || !live.empty();
 }
 
-void ProcessGroup::Signal(int signal) const
+void ProcessGroup::Signal(int signal)
 {
     kill(-leader_, signal);
-    // A leader that left its group is still the session's main process.
+    // Members outside the group, and a leader that left it, each on its own.
+    for (pid_t member : ReapAndListLive())
+        kill(member, signal);
+}
+
+bool ProcessGroup::Reached(Goal goal, std::vector<pid_t>& pending)
+{
+    const std::vector<pid_t> live = ReapAndListLive();
+    pending.clear();
     if (!leaderReaped_)
-        kill(leader_, signal);
+        pending.push_back(leader_);
+    if (goal == Goal::LeaderEnded)
+        return pending.empty();
+    for (pid_t member : live) {
+        if (member != leader_)
+            pending.push_back(member);
+    }
+    // An ended member that is not reaped yet still counts; its parent, a
+    // member too, will reap it.
+    return pending.empty() && !HasUnreapedChild();
 }
 
 bool ProcessGroup::WaitFor(Goal goal, std::optional<Clock::time_point> deadline, bool drainPipes)
 {
+    std::vector<pid_t> pending;
     for (;;) {
-        ReapEnded();
-        std::vector<pid_t> pending;
-        if (!leaderReaped_)
-            pending.push_back(leader_);
-        if (goal == Goal::AllEnded) {
-            for (pid_t member : LiveMembers()) {
-                if (member != leader_)
-                    pending.push_back(member);
-            }
-            if (pending.empty() && !HasUnreapedChild())
-                return true;
-        } else if (pending.empty()) {
+        if (Reached(goal, pending))
             return true;
-        }
         if (deadline && Clock::now() >= *deadline)
             return false;
         WaitOnce(pending, deadline, drainPipes);

@@ -1,15 +1,22 @@
-// The processes of one session: its main process, which leads a process group,
-// and everything in that group.
+// The processes of one session: its main process, which leads a process
+// group, everything in that group, and everything that any of them started,
+// wherever it went since.
 //
-// This process is made a child subreaper when the first session starts, so a
-// process of the group whose parent ends becomes our child rather than init's.
-// Then every member that ends is either reaped here or by a parent that is
-// itself a member, and waiting for the group means waiting on known pids,
-// never waitpid(-1), which would take Qt's own children away from it.
+// A terminal window puts the program it runs into a session and process group
+// of its own, and a program may leave its group on purpose; both stay members
+// as descendants of a member. A descendant whose parent ended is adopted by
+// this process (a child subreaper from the first session on) and no longer
+// shows whose it was; it is known by the mark that every session's
+// environment carries and that its descendants inherit. Members that are our
+// children are reaped here, or by a parent that is itself a member, and
+// waiting means waiting on known pids, never waitpid(-1), which would take
+// Qt's own children away from it.
 #pragma once
 
 #include <chrono>
 #include <optional>
+#include <set>
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -19,7 +26,8 @@ class ProcessGroup {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit ProcessGroup(pid_t leader);
+    // mark: the "NAME=value" entry of the session's environment, or empty.
+    ProcessGroup(pid_t leader, std::string mark);
 
     pid_t Leader() const { return leader_; }
     bool LeaderEnded() const { return leaderReaped_; }
@@ -29,27 +37,47 @@ public:
 
     // Reaps the members that are our children and have ended.
     void ReapEnded();
-    // Whether a process of the group is still alive (reaps first).
+    // Whether a process of the session is still alive (reaps first).
     bool HasLiveMember();
 
-    void Signal(int signal) const;
+    void Signal(int signal);
 
     enum class Goal { LeaderEnded, AllEnded };
     // Blocks until the goal is reached or the deadline passes; returns whether
-    // it was reached. Pipes in drainPipes are read ahead while waiting.
+    // it was reached. Pipes that sessions write into are read ahead while
+    // waiting when drainPipes is set.
     bool WaitFor(Goal goal, std::optional<Clock::time_point> deadline, bool drainPipes);
+
+    // Whether the goal is reached (reaps first); if not, pending receives the
+    // processes that still have to end, which may be none to watch while an
+    // ended member waits for its parent to reap it.
+    bool Reached(Goal goal, std::vector<pid_t>& pending);
 
     // Makes this process the reaper of orphaned descendants (once).
     static void BecomeSubreaper();
 
+    // The name of the environment entry that marks a session's processes.
+    static constexpr const char* kMarkName = "PM_SESSION";
+
+    struct ProcessState {
+        pid_t pid = 0;
+        pid_t parent = 0;
+        pid_t group = 0;
+        char state = '\0';
+    };
+
 private:
-    bool Reached(Goal goal);
-    std::vector<pid_t> LiveMembers() const;
+    // Reaps what ended and returns the members still alive.
+    std::vector<pid_t> ReapAndListLive();
+    std::set<pid_t> MembersOf(const std::vector<ProcessState>& all);
     bool HasUnreapedChild();
     void Record(pid_t pid, int status);
     void WaitOnce(const std::vector<pid_t>& members, std::optional<Clock::time_point> deadline, bool drainPipes);
 
     pid_t leader_;
+    std::string mark_;
+    // The process groups that members were seen in.
+    std::set<pid_t> knownGroups_;
     bool leaderReaped_ = false;
     int leaderStatus_ = 0;
 };

@@ -8,10 +8,10 @@ SessionTable& SessionTable::Instance()
     return table;
 }
 
-ULONG SessionTable::Add(pid_t leader)
+ULONG SessionTable::Add(pid_t leader, std::string mark)
 {
     const ULONG id = ++lastId_;
-    sessions_.emplace(id, Session {ProcessGroup(leader)});
+    sessions_.emplace(id, Session {ProcessGroup(leader, std::move(mark))});
     return id;
 }
 

@@ -9,6 +9,7 @@
 #include "sessions/session_process_group.h"
 
 #include <map>
+#include <string>
 
 namespace pm {
 
@@ -23,7 +24,9 @@ class SessionTable {
 public:
     static SessionTable& Instance();
 
-    ULONG Add(pid_t leader);
+    // The id that the next Add returns.
+    ULONG NextId() const { return lastId_ + 1; }
+    ULONG Add(pid_t leader, std::string mark);
     Session* Find(ULONG id);
     Session* FindByLeader(pid_t leader);
     std::map<ULONG, Session>& All() { return sessions_; }
