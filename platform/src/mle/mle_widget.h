@@ -124,6 +124,8 @@ private:
     void endImplicitOperation();
     void applyColors();
     void applyFont();
+    void applyStrikeOut();
+    void resolveFamily();
     void handleKeyAction(QKeyEvent* event);
     // Scintilla's read-only flag refuses every change; the read-only style
     // only keeps the user from typing, so the messages lift it meanwhile.
