@@ -7,6 +7,9 @@
 #include "state/EditorState.h"
 #include "framework/Help.h"
 #include "settings/SettingsStore.h"
+#include "settings/FontSelection.h"
+#include "settings/TColorDlg.h"
+#include "settings/TPreferenceDlg.h"
 
 #include "pm/mle.h"
 
@@ -20,6 +23,7 @@ const MessageEntry<TMyWindow> TMyWindow::messageMap[] = {
     {WM_SETFOCUS, &TEditWindow::OnSetFocus},
     {WM_FOCUSEDIT, &TEditWindow::OnFocusEdit},
     {WM_INITMENU, &TMyWindow::OnInitMenu},
+    {WM_CONTROL, &TMyWindow::OnControl},
     {0, nullptr},
 };
 
@@ -74,6 +78,7 @@ MRESULT TMyWindow::OnCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     TEditWindow::OnCreate(hwnd, msg, mp1, mp2);
     ::hwndClient = hwnd;
     ::hwndEdit = TEditWindow::hwndEdit;
+    ApplySavedFont();
     WinSendMsg(::hwndEdit, MLM_SETTEXTCOLOR, MPFROMLONG(static_cast<ULONG>(foreColor)), nullptr);
     WinSendMsg(::hwndEdit, MLM_SETBACKCOLOR, MPFROMLONG(static_cast<ULONG>(backColor)), nullptr);
     if (fileName[0] != '\0') LoadFile(::hwndEdit, fileName);
@@ -159,6 +164,19 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case CMD_USING_HELP:
         if (helpAvailable) ShowUsingHelp();
         return nullptr;
+    case CMD_FONTS:
+        SelectFont(hwnd, msg, mp1, mp2);
+        return nullptr;
+    case CMD_COLORS: {
+        TColorDlg colors(HWND_DESKTOP, hwnd, 0, DLG_COLORS, "");
+        colors.RunModal();
+        return nullptr;
+    }
+    case CMD_PREFERENCES: {
+        TPreferenceDlg preferences(HWND_DESKTOP, hwnd, 0, DLG_PREFERENCES, "");
+        preferences.RunModal();
+        return nullptr;
+    }
     case CMD_ABOUT: {
         TDialog about(HWND_DESKTOP, hwnd, 0, DLG_ABOUT, "");
         about.RunModal();
@@ -171,4 +189,15 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
+}
+
+// A colour step undone or redone by a key never passes the Undo command:
+// the edit control says so, and the colours kept for the settings follow.
+MRESULT TMyWindow::OnControl(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (SHORT2FROMMP(mp1) == MLN_UNDOCOLOR) {
+        RefreshColorsFromEdit();
+        return nullptr;
+    }
+    return TEditWindow::OnControl(hwnd, msg, mp1, mp2);
 }

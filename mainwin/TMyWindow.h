@@ -15,6 +15,7 @@ public:
     MRESULT OnCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT OnInitMenu(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    MRESULT OnControl(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 private:
     static const MessageEntry<TMyWindow> messageMap[];

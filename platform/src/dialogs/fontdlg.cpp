@@ -10,6 +10,9 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+#include <vector>
+
 namespace pm::fontdlg {
 
 namespace {
@@ -57,6 +60,10 @@ HWND WinFontDlg(HWND hwndParent, HWND hwndOwner, FONTDLG* pfntd)
     // offered (the preview is always the dialog's own); flType and
     // flTypeMask, flStyleMask do not filter the lists.
     const FONTDLG given = record;
+    // Apply writes the caller's family buffer too; Cancel gives it back.
+    const std::vector<char> givenFamily =
+        record.pszFamilyname ? std::vector<char>(record.pszFamilyname, record.pszFamilyname + record.usFamilyBufLen)
+                             : std::vector<char>();
     record.lReturn = 0;
     HWND hwndDlg = (record.fl & FNTS_CUSTOM)
                        ? WinLoadDlg(hwndParent, hwndOwner, FontDialogProc, record.hMod, record.usDlgId, &record)
@@ -75,6 +82,7 @@ HWND WinFontDlg(HWND hwndParent, HWND hwndOwner, FONTDLG* pfntd)
         // Whatever Apply wrote, a dialog that was not confirmed leaves the
         // record as it was given.
         record = given;
+        if (record.pszFamilyname) std::copy(givenFamily.begin(), givenFamily.end(), record.pszFamilyname);
         record.lReturn = DID_CANCEL;
         record.lSRC = FNTS_SUCCESSFUL;
         return hwndDlg;

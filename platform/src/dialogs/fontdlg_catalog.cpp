@@ -84,6 +84,16 @@ QString StyleOfFont(const QFont& font, const QString& family)
     return styles[static_cast<std::size_t>(NearestStyle(styles, font.weight(), font.italic()))].name;
 }
 
+QString FamilyWithin(const QString& styled, const QString& family)
+{
+    for (qsizetype space = styled.lastIndexOf(QLatin1Char(' ')); space > family.size();
+         space = styled.lastIndexOf(QLatin1Char(' '), space - 1)) {
+        const QString candidate = InstalledFamily(styled.left(space));
+        if (!candidate.isEmpty() && Fits(candidate)) return candidate;
+    }
+    return family;
+}
+
 double RoundedPoints(double points) { return std::round(points * 100.0) / 100.0; }
 
 double PointsOfRecord(const FONTDLG& record)
@@ -140,7 +150,9 @@ std::vector<FontStyle> StylesOf(const QString& family)
     for (const QString& qtFamily : QtFamiliesNamed(family)) {
         for (const QString& name : QFontDatabase::styles(qtFamily)) {
             if (std::any_of(found.begin(), found.end(), [&](const FontStyle& s) { return s.name == name; })) continue;
-            found.push_back({name, QFontDatabase::weight(qtFamily, name), QFontDatabase::italic(qtFamily, name)});
+            // QFontDatabase::italic() does not count an oblique face.
+            const QFont face = QFontDatabase::font(qtFamily, name, 12);
+            found.push_back({name, face.weight(), face.italic()});
         }
     }
     std::sort(found.begin(), found.end(), [](const FontStyle& a, const FontStyle& b) { return a.name < b.name; });
@@ -257,8 +269,11 @@ FATTRS AttributesOfChoice(const FontChoice& choice, const FATTRS& given)
         CopyText(styled, attributes.szFacename, FACESIZE);
     } else {
         // A basic style is the family with attributes; so is a style whose
-        // name does not fit the record beside the family's.
-        CopyText(choice.family, attributes.szFacename, FACESIZE);
+        // name does not fit the record beside the family's, named by the
+        // longest family its words begin with ("DejaVu Sans Condensed" for
+        // "DejaVu Sans" "Condensed Bold Oblique").
+        CopyText(style && !style->basic ? FamilyWithin(styled, choice.family) : choice.family, attributes.szFacename,
+                 FACESIZE);
         if (style && style->weight >= 600) attributes.fsSelection |= FATTR_SEL_BOLD;
         if (style && style->italic) attributes.fsSelection |= FATTR_SEL_ITALIC;
     }

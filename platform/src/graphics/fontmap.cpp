@@ -194,6 +194,15 @@ QString PlainFamilyName(const QString& family)
     return bracket > 0 && family.endsWith(QLatin1Char(']')) ? family.left(bracket) : family;
 }
 
+bool IsGenericFamily(const QString& family)
+{
+    static const char* const kGeneric[] = {"monospace", "mono", "sans-serif", "sans serif", "sans",
+                                           "serif",     "system-ui", "cursive", "fantasy", "emoji"};
+    for (const char* generic : kGeneric)
+        if (family.compare(QLatin1String(generic), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 QString InstalledFamily(const QString& name)
 {
     if (name.isEmpty()) return {};
@@ -209,6 +218,19 @@ bool FaceIsInstalled(const QString& faceName)
 {
     QFont probe;
     return !faceName.isEmpty() && ApplyFaceName(faceName, probe);
+}
+
+// QFontInfo reports the weight asked for when a style is named.
+int ResolvedWeight(const QFont& font)
+{
+    if (font.styleName().isEmpty()) return QFontInfo(font).weight();
+    return QFontDatabase::font(font.family(), font.styleName(), 12).weight();
+}
+
+bool ResolvedItalic(const QFont& font)
+{
+    if (font.styleName().isEmpty()) return QFontInfo(font).italic();
+    return QFontDatabase::font(font.family(), font.styleName(), 12).italic();
 }
 
 LONG FontResolutionX() { return Round(ResolutionX()); }
@@ -311,7 +333,7 @@ FONTMETRICS MetricsOfFont(const QFont& font, USHORT selection)
     m.lMaxCharInc = Round(metrics.maxWidth());
     m.lEmInc = Round(em * (font.stretch() > 0 ? font.stretch() : 100) / 100.0);
     m.lMaxBaselineExt = Round(height);
-    m.usWeightClass = WeightClassOf(info.weight());
+    m.usWeightClass = WeightClassOf(ResolvedWeight(font));
     m.usWidthClass = WidthClassOf(font.stretch());
     m.sXDeviceRes = static_cast<SHORT>(FontResolutionX());
     m.sYDeviceRes = static_cast<SHORT>(FontResolutionY());
@@ -326,8 +348,8 @@ FONTMETRICS MetricsOfFont(const QFont& font, USHORT selection)
     m.sMaximumPointSize = outline ? 9990 : m.sNominalPointSize;
     if (info.fixedPitch()) m.fsType |= FM_TYPE_FIXED;
     if (outline) m.fsDefn |= FM_DEFN_OUTLINE;
-    if (info.italic()) m.fsSelection |= FM_SEL_ITALIC;
-    if (info.bold()) m.fsSelection |= FM_SEL_BOLD;
+    if (ResolvedItalic(font)) m.fsSelection |= FM_SEL_ITALIC;
+    if (ResolvedWeight(font) >= QFont::Bold) m.fsSelection |= FM_SEL_BOLD;
     if (font.underline()) m.fsSelection |= FM_SEL_UNDERSCORE;
     if (font.strikeOut()) m.fsSelection |= FM_SEL_STRIKEOUT;
     if (selection & FATTR_SEL_OUTLINE) m.fsSelection |= FM_SEL_OUTLINE;

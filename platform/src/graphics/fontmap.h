@@ -38,10 +38,18 @@ bool FaceIsInstalled(const QString& faceName);
 // none is installed under that name.
 QString InstalledFamily(const QString& name);
 QString PlainFamilyName(const QString& family);
+// fontconfig's names for whatever font serves a kind ("monospace", "Sans
+// Serif"), which it lists among the families.
+bool IsGenericFamily(const QString& family);
 
 // The metrics of font as the screen draws it; selection adds the emphasis
 // that QFont does not carry (FATTR_SEL_OUTLINE).
 FONTMETRICS MetricsOfFont(const QFont& font, USHORT selection);
+
+// The weight (CSS's scale) and slant the font is drawn with; a style chosen
+// by name ("ExtraLight") has those of its face.
+int ResolvedWeight(const QFont& font);
+bool ResolvedItalic(const QFont& font);
 
 // The em height of font in pixels on the screen.
 LONG EmPixelsOfFont(const QFont& font);

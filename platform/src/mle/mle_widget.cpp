@@ -439,7 +439,8 @@ BOOL MleWidget::setFontAttributes(const FATTRS& attributes)
 // that is not installed becomes the family fontconfig draws in its place.
 void MleWidget::resolveFamily()
 {
-    if (InstalledFamily(PlainFamilyName(font_.family())).isEmpty())
+    const QString family = PlainFamilyName(font_.family());
+    if (IsGenericFamily(family) || InstalledFamily(family).isEmpty())
         font_.setFamily(PlainFamilyName(QFontInfo(font_).family()));
 }
 
@@ -452,12 +453,11 @@ void MleWidget::applyFont()
     const QByteArray family = font_.family().toUtf8();
     // A style chosen by name ("ExtraLight") reaches Scintilla as the weight
     // and slant fontconfig gives it.
-    const QFontInfo shown(font_);
     SendScintilla(SCI_STYLESETFONT, static_cast<uintptr_t>(STYLE_DEFAULT), family.constData());
     SendScintilla(SCI_STYLESETSIZEFRACTIONAL, static_cast<unsigned long>(STYLE_DEFAULT),
                   static_cast<long>(std::lround(points * static_cast<double>(SC_FONT_SIZE_MULTIPLIER))));
-    SendScintilla(SCI_STYLESETWEIGHT, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(shown.weight()));
-    SendScintilla(SCI_STYLESETITALIC, static_cast<unsigned long>(STYLE_DEFAULT), shown.italic() ? 1L : 0L);
+    SendScintilla(SCI_STYLESETWEIGHT, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(ResolvedWeight(font_)));
+    SendScintilla(SCI_STYLESETITALIC, static_cast<unsigned long>(STYLE_DEFAULT), ResolvedItalic(font_) ? 1L : 0L);
     SendScintilla(SCI_STYLESETUNDERLINE, static_cast<unsigned long>(STYLE_DEFAULT), font_.underline() ? 1L : 0L);
     // FIXME: hollow glyphs (FATTR_SEL_OUTLINE) have no Scintilla counterpart;
     // the text is drawn solid.
