@@ -13,6 +13,9 @@
 #include "state/Document.h"
 #include "state/EditorState.h"
 #include "settings/SettingsStore.h"
+#include "settings/FontSelection.h"
+#include "settings/TColorDlg.h"
+#include "settings/TPreferenceDlg.h"
 
 #include "pm/mle.h"
 
@@ -27,6 +30,7 @@ const MessageEntry<TMyWindow> TMyWindow::messageMap[] = {
     {WM_SETFOCUS, &TEditWindow::OnSetFocus},
     {WM_FOCUSEDIT, &TEditWindow::OnFocusEdit},
     {WM_INITMENU, &TMyWindow::OnInitMenu},
+    {WM_CONTROL, &TMyWindow::OnControl},
     {0, nullptr},
 };
 
@@ -108,6 +112,7 @@ MRESULT TMyWindow::OnCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     TEditWindow::OnCreate(hwnd, msg, mp1, mp2);
     ::hwndClient = hwnd;
     ::hwndEdit = TEditWindow::hwndEdit;
+    ApplySavedFont();
     WinSendMsg(::hwndEdit, MLM_SETTEXTCOLOR, MPFROMLONG(static_cast<ULONG>(foreColor)), nullptr);
     WinSendMsg(::hwndEdit, MLM_SETBACKCOLOR, MPFROMLONG(static_cast<ULONG>(backColor)), nullptr);
     if (fileName[0] != '\0') LoadFile(::hwndEdit, fileName);
@@ -222,16 +227,39 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         rexxTry.RunModal();
         return nullptr;
     }
+    case CMD_FONTS:
+        SelectFont(hwnd, msg, mp1, mp2);
+        return nullptr;
+    case CMD_COLORS: {
+        TColorDlg colors(HWND_DESKTOP, hwnd, 0, DLG_COLORS, "");
+        colors.RunModal();
+        return nullptr;
+    }
+    case CMD_PREFERENCES: {
+        TPreferenceDlg preferences(HWND_DESKTOP, hwnd, 0, DLG_PREFERENCES, "");
+        preferences.RunModal();
+        return nullptr;
+    }
     case CMD_ABOUT: {
         TDialog about(HWND_DESKTOP, hwnd, 0, DLG_ABOUT, "");
         about.RunModal();
         return nullptr;
     }
-    // Appearance arrives with its own part of the editor; until then the
-    // default processing lets its commands do nothing, as it does for
-    // Compile and Build.
+    // Compile and Build have no compiler behind them: the default
+    // processing lets them do nothing.
     default:
         if (InsertTemplateCommand(command)) return nullptr;
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
+}
+
+// A colour step undone or redone by a key never passes the Undo command:
+// the edit control says so, and the colours kept for the settings follow.
+MRESULT TMyWindow::OnControl(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (SHORT2FROMMP(mp1) == MLN_UNDOCOLOR) {
+        RefreshColorsFromEdit();
+        return nullptr;
+    }
+    return TEditWindow::OnControl(hwnd, msg, mp1, mp2);
 }

@@ -66,9 +66,11 @@ TEST_F(ValueSetTest, ItemsHoldTheirValuesAndShowTheirColours)
     EXPECT_EQ(centre(8, 2), static_cast<QRgb>(GpiQueryRGBColorOfIndex(CLR_YELLOW)));
 }
 
-TEST_F(ValueSetTest, TheFirstItemIsSelectedUntilAnotherIsAndEachChoiceIsReported)
+// Nothing is selected at first: a program whose value matches no item must
+// not read the first item as the user's choice.
+TEST_F(ValueSetTest, NoItemIsSelectedUntilOneIsAndEachChoiceIsReported)
 {
-    EXPECT_EQ(Selected(), std::make_pair(USHORT(1), USHORT(1)));
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(valueSet, VM_QUERYSELECTEDITEM, nullptr, nullptr)), 0u);
     EXPECT_TRUE(WinSendMsg(valueSet, VM_SELECTITEM, MPFROM2SHORT(3, 2), nullptr));
     EXPECT_EQ(Selected(), std::make_pair(USHORT(3), USHORT(2)));
     EXPECT_FALSE(WinSendMsg(valueSet, VM_SELECTITEM, MPFROM2SHORT(0, 1), nullptr));
@@ -82,9 +84,16 @@ TEST_F(ValueSetTest, TheFirstItemIsSelectedUntilAnotherIsAndEachChoiceIsReported
 
 TEST_F(ValueSetTest, ArrowsMoveTheSelectionOverTheGridSkippingDisabledItems)
 {
+    WinSendMsg(valueSet, VM_SETITEMATTR, MPFROM2SHORT(1, 1), MPFROM2SHORT(VIA_DISABLED, TRUE));
     WinSendMsg(valueSet, VM_SETITEMATTR, MPFROM2SHORT(2, 1), MPFROM2SHORT(VIA_DISABLED, TRUE));
     EXPECT_FALSE(WinSendMsg(valueSet, VM_SELECTITEM, MPFROM2SHORT(2, 1), nullptr)) << "a disabled item";
     Focus(valueSet);
+    log.clear();
+    Type(Qt::Key_Return);  // nothing selected: nothing to report
+    Type(Qt::Key_Down);    // from no selection: the first item that can be picked, (1,2)
+    EXPECT_EQ(SelectNotifications(), (std::vector<std::pair<USHORT, USHORT>>{{1, 2}}));
+    WinSendMsg(valueSet, VM_SETITEMATTR, MPFROM2SHORT(1, 1), MPFROM2SHORT(VIA_DISABLED, FALSE));
+    WinSendMsg(valueSet, VM_SELECTITEM, MPFROM2SHORT(1, 1), nullptr);
     log.clear();
     Type(Qt::Key_Down);   // (2,1) is disabled: on to (3,1)
     Type(Qt::Key_Right);  // (3,2)

@@ -5,6 +5,7 @@
 #include "pm/gpi.h"
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 
@@ -106,6 +107,51 @@ TEST_F(MleTest, LargerFontMakesTallerLines)
     FATTRS queried{};
     Send(MLM_QUERYFONT, &queried);
     EXPECT_EQ(queried.lMaxBaselineExt, 30);
+}
+
+// Scintilla's styles have no strike-out: an indicator over the text draws
+// it, and text typed afterwards is struck out too.
+TEST_F(MleTest, StrikeOutCoversTextTypedAfterTheFontWasSet)
+{
+    Import("say 1\r\n");
+    FATTRS struck = OutlineFont("DejaVu Sans Mono", 16, FATTR_SEL_STRIKEOUT);
+    Send(MLM_SETFONT, &struck);
+    Send(MLM_SETSEL, MPFROMLONG(5), MPFROMLONG(5));
+    Send(MLM_INSERT, const_cast<char*>(" + 2"));
+    const auto struckAt = [this](long position) {
+        return Widget()->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, 8UL, position);
+    };
+    const long length = Widget()->documentLength();
+    for (long position = 0; position < length; ++position) EXPECT_EQ(struckAt(position), 1) << position;
+    FATTRS plain = OutlineFont("DejaVu Sans Mono", 16, 0);
+    Send(MLM_SETFONT, &plain);
+    EXPECT_EQ(struckAt(0), 0);
+    EXPECT_EQ(struckAt(length - 1), 0);
+}
+
+// The control reports the face it draws in, never a name nothing answers to.
+TEST_F(MleTest, TheFaceQueriedIsAnInstalledFamily)
+{
+    struct Case {
+        const char* set;
+        bool fixedPitch;
+    };
+    FATTRS queried{};
+    Send(MLM_QUERYFONT, &queried);
+    EXPECT_FALSE(pm::InstalledFamily(queried.szFacename).isEmpty()) << "the default: " << queried.szFacename;
+    EXPECT_TRUE(QFontInfo(QFont(queried.szFacename)).fixedPitch()) << queried.szFacename;
+    for (Case c : {Case{FACE_SYSTEM_MONOSPACED, true}, Case{FACE_SYSTEM_PROPORTIONAL, false}}) {
+        FATTRS set = OutlineFont(c.set, 14, 0);
+        Send(MLM_SETFONT, &set);
+        Send(MLM_QUERYFONT, &queried);
+        EXPECT_FALSE(pm::InstalledFamily(queried.szFacename).isEmpty()) << c.set << ": " << queried.szFacename;
+        EXPECT_EQ(QFontInfo(QFont(queried.szFacename)).fixedPitch(), c.fixedPitch) << c.set;
+        EXPECT_EQ(queried.lMaxBaselineExt, 14);
+    }
+    FATTRS gone = OutlineFont("No Such Face Anywhere", 14, 0);
+    Send(MLM_SETFONT, &gone);
+    Send(MLM_QUERYFONT, &queried);
+    EXPECT_FALSE(pm::InstalledFamily(queried.szFacename).isEmpty()) << queried.szFacename;
 }
 
 // Fonts are resolved through Qt's font database, which needs the application.

@@ -3,6 +3,7 @@
 #include "mle_test_fixture.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QMenu>
 
 namespace mle_test {
@@ -155,6 +156,29 @@ TEST_F(MleUndoTest, UndoAfterTwoColourChangesRevertsTheSecond)
     Send(MLM_UNDO);
     EXPECT_EQ(static_cast<LONG>(Send(MLM_QUERYTEXTCOLOR)), CLR_YELLOW);
     EXPECT_EQ(static_cast<LONG>(Send(MLM_QUERYBACKCOLOR)), CLR_WHITE);
+}
+
+// The owner keeps the colours it set; a colour step undone or redone by a
+// key never passes through its Undo command, so the control tells it.
+TEST_F(MleUndoTest, UndoingAColourStepTellsTheOwnerWhoeverAsked)
+{
+    const auto colourNotes = [] {
+        return std::count(Notifications().begin(), Notifications().end(), MLN_UNDOCOLOR);
+    };
+    Send(MLM_SETBACKCOLOR, MPFROMLONG(CLR_DARKBLUE));
+    EXPECT_EQ(colourNotes(), 0) << "setting a colour is the owner's own doing";
+    PressKey(Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(static_cast<LONG>(Send(MLM_QUERYBACKCOLOR)), CLR_WHITE);
+    EXPECT_EQ(colourNotes(), 1);
+    PressKey(Qt::Key_Z, Qt::ControlModifier);  // Ctrl+Z undoes the undo
+    EXPECT_EQ(static_cast<LONG>(Send(MLM_QUERYBACKCOLOR)), CLR_DARKBLUE);
+    EXPECT_EQ(colourNotes(), 2);
+    Send(MLM_UNDO);
+    EXPECT_EQ(colourNotes(), 3);
+
+    Type("x");
+    PressKey(Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(colourNotes(), 3) << "a text step is no colour step";
 }
 
 TEST_F(MleUndoTest, ControlWithoutUndoKeepsNoStep)

@@ -90,6 +90,10 @@ constexpr USHORT MLN_SEARCHPAUSE = 0x000b;
 constexpr USHORT MLN_MEMERROR = 0x000c;
 constexpr USHORT MLN_UNDOOVERFLOW = 0x000d;
 constexpr USHORT MLN_CLPBDFAIL = 0x000f;
+// Our own: an undo or redo changed the text or background colour, whether
+// MLM_UNDO or a key (Alt+Backspace, Ctrl+Z) asked for it, so an owner that
+// keeps the colours reads them again.
+constexpr USHORT MLN_UNDOCOLOR = 0x0100;
 
 // The search record. Its cb field keeps the value 28 that callers have always
 // given, though the record holds native pointers here.

@@ -9,7 +9,6 @@
 #include "pm/gpi.h"
 #include "pm/types.h"
 
-using FIXED = LONG;
 using PAPSZ = PSZ*;
 
 // File dialog.
@@ -98,6 +97,40 @@ constexpr ULONG FNTS_RESETBUTTON = 0x00000020;
 constexpr ULONG FNTS_MODELESS = 0x00000040;
 constexpr ULONG FNTS_INITFROMFATTRS = 0x00000080;
 
+// FONTDLG.flFlags: which fonts the dialog lists at first (in), and what kind
+// of font was chosen (out).
+constexpr ULONG FNTF_NOVIEWSCREENFONTS = 0x00000001;
+constexpr ULONG FNTF_NOVIEWPRINTERFONTS = 0x00000002;
+constexpr ULONG FNTF_SCREENFONTSELECTED = 0x00000004;
+constexpr ULONG FNTF_PRINTERFONTSELECTED = 0x00000008;
+
+// Control ids of the font dialog's templates.
+constexpr USHORT DID_FONT_DIALOG = 300;
+constexpr USHORT DID_NAME = 301;
+constexpr USHORT DID_STYLE = 302;
+constexpr USHORT DID_DISPLAY_FILTER = 303;
+constexpr USHORT DID_PRINTER_FILTER = 304;
+constexpr USHORT DID_SIZE = 305;
+constexpr USHORT DID_SAMPLE = 306;
+constexpr USHORT DID_OUTLINE = 307;
+constexpr USHORT DID_UNDERSCORE = 308;
+constexpr USHORT DID_STRIKEOUT = 309;
+constexpr USHORT DID_HELP_BUTTON = 310;
+constexpr USHORT DID_APPLY_BUTTON = 311;
+constexpr USHORT DID_RESET_BUTTON = 312;
+constexpr USHORT DID_NAME_PREFIX = 313;
+constexpr USHORT DID_STYLE_PREFIX = 314;
+constexpr USHORT DID_SIZE_PREFIX = 315;
+constexpr USHORT DID_SAMPLE_GROUPBOX = 316;
+constexpr USHORT DID_EMPHASIS_GROUPBOX = 317;
+
+// lSRC after WinFontDlg.
+constexpr LONG FNTS_SUCCESSFUL = 0;
+constexpr LONG FNTS_ERR_INVALID_DIALOG = 3;
+constexpr LONG FNTS_ERR_INVALID_PARM = 5;
+constexpr LONG FNTS_ERR_INVALID_VERSION = 10;
+constexpr LONG FNTS_ERR_DIALOG_LOAD_ERROR = 12;
+
 struct FONTDLG {
     ULONG cbSize;
     HPS hpsScreen;
@@ -142,5 +175,23 @@ constexpr std::size_t FONTDLG_FILE_SIZE = 168;
 void FontDlgToBytes(const FONTDLG& record, unsigned char (&bytes)[FONTDLG_FILE_SIZE]);
 void FontDlgFromBytes(const unsigned char (&bytes)[FONTDLG_FILE_SIZE], FONTDLG& record);
 
+// The value callers give cbSize; the native record's own size is accepted too.
+constexpr ULONG FONTDLG_CBSIZE = 168;
+
+// Runs the font dialog modally over the fonts installed on the machine.
+// Returns the handle the dialog had (only a sign that it was shown), or 0
+// with lSRC an FNTS_ERR_ code. The dialog starts from fAttrs with
+// FNTS_INITFROMFATTRS, else from pszFamilyname; fxPointSize gives the size
+// (0: the size fAttrs describes). OK fills fAttrs, fxPointSize, the family
+// buffer and the metrics fields with the choice and lReturn with DID_OK;
+// Apply fills them too and keeps the dialog open; Cancel leaves the record
+// as it was given and sets lReturn to DID_CANCEL. The preview draws in
+// clrFore on clrBack (both 0: the window's colours). Printer fonts are the
+// outline fonts, which any printer takes; the filter is offered only with a
+// printer presentation space. FNTS_MODELESS is not supported: the dialog
+// always runs modally.
 HWND WinFontDlg(HWND hwndParent, HWND hwndOwner, FONTDLG* pfntd);
+// The font dialog's own processing, for subclass procedures to pass on to.
+// Commands of controls it does not know (those a custom template adds) do
+// not end the dialog.
 MRESULT WinDefFontDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

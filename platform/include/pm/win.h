@@ -396,6 +396,11 @@ constexpr ULONG SS_BKGNDFRAME = 0x000a;
 constexpr ULONG SS_SYSICON = 0x000b;
 constexpr ULONG SS_AUTOSIZE = 0x0040;
 constexpr ULONG DT_LEFT = 0x0000;
+constexpr ULONG DT_QUERYEXTENT = 0x0002;
+constexpr ULONG DT_UNDERSCORE = 0x0010;
+constexpr ULONG DT_STRIKEOUT = 0x0020;
+constexpr ULONG DT_TEXTATTRS = 0x0040;
+constexpr ULONG DT_EXTERNALLEADING = 0x0080;
 constexpr ULONG DT_CENTER = 0x0100;
 constexpr ULONG DT_RIGHT = 0x0200;
 constexpr ULONG DT_TOP = 0x0000;
@@ -403,6 +408,8 @@ constexpr ULONG DT_VCENTER = 0x0400;
 constexpr ULONG DT_BOTTOM = 0x0800;
 constexpr ULONG DT_MNEMONIC = 0x2000;
 constexpr ULONG DT_WORDBREAK = 0x4000;
+constexpr ULONG DT_HALFTONE = 0x1000;
+constexpr ULONG DT_ERASERECT = 0x8000;
 
 // Entry fields.
 constexpr ULONG ES_LEFT = 0x0000;
@@ -551,10 +558,22 @@ HWND WinQueryFocus(HWND hwndDesktop);
 BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
 BOOL WinUpdateWindow(HWND hwnd);
 
-// Painting.
+// Painting. Qt paints a window only in its paint event: a presentation space
+// from WinBeginPaint inside WM_PAINT draws; one from WinGetPS or
+// WinGetScreenPS draws nothing, but serves fonts, metrics and the device's
+// capabilities.
 HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* prclPaint);
 BOOL WinEndPaint(HPS hps);
+HPS WinGetPS(HWND hwnd);
+HPS WinGetScreenPS(HWND hwndDesktop);
+BOOL WinReleasePS(HPS hps);
 BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor);
+// Draws cchText bytes (-1: up to the NUL) in the presentation space's font,
+// aligned in *prcl by the DT_ flags, over the background (only with
+// DT_ERASERECT is it filled with clrBack). Returns the number of bytes drawn,
+// which with DT_WORDBREAK is the words that fit on the first line; with
+// DT_QUERYEXTENT nothing is drawn and *prcl becomes the text's extent.
+LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, RECTL* prcl, LONG clrFore, LONG clrBack, ULONG flCmd);
 
 // System.
 BOOL WinAlarm(HWND hwndDesktop, ULONG rgfType);

@@ -139,7 +139,13 @@ void ValueSetWidget::paintEvent(QPaintEvent*)
     }
     for (int row = 1; row <= rows; ++row)
         for (int column = 1; column <= columns; ++column) PaintItem(painter, row, column);
-    if (!Contains(selectedRow, selectedColumn)) return;
+    if (!Contains(selectedRow, selectedColumn)) {
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+            painter.drawRect(GridArea().adjusted(0, 0, -1, -1));
+        }
+        return;
+    }
     // The ring keeps a pixel's gap from the item, so that it shows around
     // an item of its own colour.
     QRect ring = ItemRect(selectedRow, selectedColumn)
@@ -182,10 +188,17 @@ void ValueSetWidget::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right: dColumn = 1; break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (notify) notify(VN_ENTER, selectedRow, selectedColumn);
+        if (notify && Contains(selectedRow, selectedColumn)) notify(VN_ENTER, selectedRow, selectedColumn);
         return;
     default:
         QWidget::keyPressEvent(event);
+        return;
+    }
+    // From no selection, an arrow picks the first item that can be picked.
+    if (!Contains(selectedRow, selectedColumn)) {
+        for (int row = 1; row <= rows; ++row)
+            for (int column = 1; column <= columns; ++column)
+                if (Select(row, column)) return;
         return;
     }
     for (int row = selectedRow + dRow, column = selectedColumn + dColumn; Contains(row, column);

@@ -1,5 +1,7 @@
 // The widget of a value set: a grid of items (colours, texts) of which one is
-// selected, chosen with the mouse or the arrow keys.
+// selected, chosen with the mouse or the arrow keys. No item is selected
+// until the program or the user selects one: a program whose value matches
+// no item can tell that from a choice.
 #pragma once
 
 #include "pm/win.h"
@@ -33,6 +35,7 @@ public:
     ValueSetItem& Item(int row, int column);
     void ItemChanged() { update(); }
 
+    // 0 and 0 while nothing is selected.
     int SelectedRow() const { return selectedRow; }
     int SelectedColumn() const { return selectedColumn; }
     // Selects an item (not a disabled one) and reports VN_SELECT.
@@ -60,8 +63,8 @@ private:
     int rows;
     int columns;
     std::vector<ValueSetItem> items;
-    int selectedRow = 1;
-    int selectedColumn = 1;
+    int selectedRow = 0;
+    int selectedColumn = 0;
     QSize fixedItemSize;  // set by VM_SETMETRICS; empty: items share the grid
     QSize spacing{6, 6};  // room for the selection ring around an item
     Notify notify;

@@ -1,13 +1,12 @@
 #include "graphics/paint.h"
 
-#include "pm/gpi.h"
+#include "window/wm.h"
+
 #include "pm/win.h"
 
-#include <QPainter>
+#include <QGuiApplication>
 #include <QPalette>
-#include <QWidget>
 
-#include <memory>
 #include <unordered_map>
 
 namespace pm {
@@ -16,12 +15,6 @@ namespace {
 
 PaintScope* currentScope = nullptr;
 
-struct PresentationSpace {
-    HWND hwnd = 0;
-    QWidget* widget = nullptr;
-    std::unique_ptr<QPainter> painter;
-};
-
 std::unordered_map<HPS, PresentationSpace>& Spaces()
 {
     static std::unordered_map<HPS, PresentationSpace> spaces;
@@ -29,6 +22,13 @@ std::unordered_map<HPS, PresentationSpace>& Spaces()
 }
 
 HPS nextSpace = 0x00010001;
+
+HPS AddSpace(PresentationSpace space)
+{
+    HPS hps = nextSpace++;
+    Spaces()[hps] = std::move(space);
+    return hps;
+}
 
 }  // namespace
 
@@ -56,6 +56,32 @@ unsigned int RgbOfColorIndex(LONG color, const QWidget* widget)
     }
 }
 
+QFont PresentationSpace::DefaultFont() const { return widget ? widget->font() : QGuiApplication::font(); }
+
+QFont PresentationSpace::CurrentFont() const
+{
+    auto it = fonts.find(charSet);
+    return it == fonts.end() ? DefaultFont() : it->second.font;
+}
+
+USHORT PresentationSpace::CurrentSelection() const
+{
+    auto it = fonts.find(charSet);
+    return it == fonts.end() ? 0 : it->second.attributes.fsSelection;
+}
+
+QRect PresentationSpace::QtRect(const RECTL& rect) const
+{
+    const int height = widget ? widget->height() : 0;
+    return QRect(rect.xLeft, height - rect.yTop, rect.xRight - rect.xLeft, rect.yTop - rect.yBottom);
+}
+
+PresentationSpace* FindSpace(HPS hps)
+{
+    auto it = Spaces().find(hps);
+    return it == Spaces().end() ? nullptr : &it->second;
+}
+
 }  // namespace pm
 
 using namespace pm;
@@ -69,7 +95,7 @@ HPS WinBeginPaint(HWND hwnd, HPS, RECTL* prclPaint)
     // sent from elsewhere gets a presentation space that draws nothing.
     if (currentScope && currentScope->hwnd == hwnd) {
         space.widget = currentScope->widget;
-        space.painter = std::make_unique<QPainter>(space.widget);
+        space.painter = std::make_unique<QPainter>(currentScope->widget);
         update = currentScope->updateRect;
     }
     if (prclPaint) {
@@ -79,21 +105,32 @@ HPS WinBeginPaint(HWND hwnd, HPS, RECTL* prclPaint)
         prclPaint->yTop = height - update.top();
         prclPaint->yBottom = height - (update.top() + update.height());
     }
-    HPS hps = nextSpace++;
-    Spaces()[hps] = std::move(space);
-    return hps;
+    return AddSpace(std::move(space));
 }
 
 BOOL WinEndPaint(HPS hps) { return Spaces().erase(hps) ? TRUE : FALSE; }
 
+HPS WinGetPS(HWND hwnd)
+{
+    if (!WinIsWindow(0, hwnd)) {
+        qWarning("WinGetPS: %#x is no window", unsigned(hwnd));
+        return 0;
+    }
+    PresentationSpace space;
+    space.hwnd = hwnd;
+    space.widget = WidgetOf(hwnd);
+    return AddSpace(std::move(space));
+}
+
+HPS WinGetScreenPS(HWND) { return AddSpace(PresentationSpace{}); }
+
+BOOL WinReleasePS(HPS hps) { return Spaces().erase(hps) ? TRUE : FALSE; }
+
 BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor)
 {
-    auto it = Spaces().find(hps);
-    if (it == Spaces().end() || !prcl) return FALSE;
-    PresentationSpace& space = it->second;
-    if (!space.painter) return TRUE;
-    int height = space.widget->height();
-    QRect rect(prcl->xLeft, height - prcl->yTop, prcl->xRight - prcl->xLeft, prcl->yTop - prcl->yBottom);
-    space.painter->fillRect(rect, QColor::fromRgb(RgbOfColorIndex(lColor, space.widget)));
+    PresentationSpace* space = FindSpace(hps);
+    if (!space || !prcl) return FALSE;
+    if (!space->painter) return TRUE;
+    space->painter->fillRect(space->QtRect(*prcl), QColor::fromRgb(RgbOfColorIndex(lColor, space->widget)));
     return TRUE;
 }

@@ -10,6 +10,7 @@
 
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaObject>
@@ -23,6 +24,7 @@ namespace {
 
 using Sci = QsciScintillaBase;
 constexpr long kSelectedTextLimit = 255;
+constexpr int kStrikeIndicator = 8;  // the first of the indicators left to containers
 
 // Scintilla colours are 0x00BBGGRR.
 long ScintillaColor(LONG index)
@@ -103,7 +105,9 @@ void MleWidget::configure(ULONG style)
     ignoreTab_ = (style & MLS_IGNORETAB) != 0;
     undo_.setEnabled((style & MLS_DISABLEUNDO) == 0);
 
+    SendScintilla(SCI_INDICSETSTYLE, static_cast<unsigned long>(kStrikeIndicator), static_cast<long>(INDIC_STRIKE));
     font_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    resolveFamily();
     applyFont();
 }
 
@@ -177,6 +181,8 @@ void MleWidget::endOperation()
     lineBreaks_.settle();
     undo_.endOperation();
     implicitOperation_ = false;
+    if (textChangedInOperation_ && font_.strikeOut())
+        applyStrikeOut();
     if (textChangedInOperation_ && notifier_) {
         textChangedInOperation_ = false;
         if (importRun_)
@@ -390,8 +396,15 @@ BOOL MleWidget::clearSelection()
 
 BOOL MleWidget::undoStep()
 {
-    Operation operation(*this, MLM_UNDO);
-    return undo_.undo(*this) ? TRUE : FALSE;
+    bool undone = false;
+    {
+        Operation operation(*this, MLM_UNDO);
+        undone = undo_.undo(*this);
+    }
+    const USHORT step = HIUSHORT(undo_.query());
+    if (undone && (step == MLM_SETTEXTCOLOR || step == MLM_SETBACKCOLOR) && notifier_)
+        notifier_(MLN_UNDOCOLOR);
+    return undone ? TRUE : FALSE;
 }
 
 void MleWidget::insertBytes(long position, std::string_view bytes, const std::vector<LineBreak>& breaks)
@@ -450,14 +463,25 @@ void MleWidget::applyColors()
     SendScintilla(SCI_SETCARETFORE, static_cast<unsigned long>(text));
     SendScintilla(SCI_SETSELFORE, 1UL, back);
     SendScintilla(SCI_SETSELBACK, 1UL, text);
+    SendScintilla(SCI_INDICSETFORE, static_cast<unsigned long>(kStrikeIndicator), text);
     viewport()->update();
 }
 
 BOOL MleWidget::setFontAttributes(const FATTRS& attributes)
 {
     font_ = FontFromAttributes(attributes, font_);
+    resolveFamily();
     applyFont();
     return TRUE;
+}
+
+// The control reports the face it shows: a generic name ("monospace") or one
+// that is not installed becomes the family fontconfig draws in its place.
+void MleWidget::resolveFamily()
+{
+    const QString family = PlainFamilyName(font_.family());
+    if (IsGenericFamily(family) || InstalledFamily(family).isEmpty())
+        font_.setFamily(PlainFamilyName(QFontInfo(font_).family()));
 }
 
 FATTRS MleWidget::fontAttributes() const { return AttributesFromFont(font_); }
@@ -467,15 +491,29 @@ void MleWidget::applyFont()
 {
     const double points = EmPixelsOfFont(font_) * 72.0 / std::max(1, logicalDpiY());
     const QByteArray family = font_.family().toUtf8();
+    // A style chosen by name ("ExtraLight") reaches Scintilla as the weight
+    // and slant fontconfig gives it.
     SendScintilla(SCI_STYLESETFONT, static_cast<uintptr_t>(STYLE_DEFAULT), family.constData());
     SendScintilla(SCI_STYLESETSIZEFRACTIONAL, static_cast<unsigned long>(STYLE_DEFAULT),
                   static_cast<long>(std::lround(points * static_cast<double>(SC_FONT_SIZE_MULTIPLIER))));
-    SendScintilla(SCI_STYLESETWEIGHT, static_cast<unsigned long>(STYLE_DEFAULT),
-                  static_cast<long>(font_.bold() ? SC_WEIGHT_BOLD : SC_WEIGHT_NORMAL));
-    SendScintilla(SCI_STYLESETITALIC, static_cast<unsigned long>(STYLE_DEFAULT), font_.italic() ? 1L : 0L);
+    SendScintilla(SCI_STYLESETWEIGHT, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(ResolvedWeight(font_)));
+    SendScintilla(SCI_STYLESETITALIC, static_cast<unsigned long>(STYLE_DEFAULT), ResolvedItalic(font_) ? 1L : 0L);
     SendScintilla(SCI_STYLESETUNDERLINE, static_cast<unsigned long>(STYLE_DEFAULT), font_.underline() ? 1L : 0L);
-    // FIXME: Scintilla styles have no strike-out; the attribute is kept and reported but not drawn.
+    // FIXME: hollow glyphs (FATTR_SEL_OUTLINE) have no Scintilla counterpart;
+    // the text is drawn solid.
     applyColors();
+    applyStrikeOut();
+}
+
+// Scintilla styles have no strike-out; an indicator over the whole text
+// draws it, laid again after every change so that new text has it too.
+void MleWidget::applyStrikeOut()
+{
+    const long length = documentLength();
+    SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(kStrikeIndicator));
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, length);
+    if (font_.strikeOut())
+        SendScintilla(SCI_INDICATORFILLRANGE, 0UL, length);
 }
 
 void MleWidget::disableRefresh()

@@ -130,6 +130,8 @@ private:
     void endImplicitOperation();
     void applyColors();
     void applyFont();
+    void applyStrikeOut();
+    void resolveFamily();
     void handleKeyAction(QKeyEvent* event);
     void stepOverSoftBreak(const QKeyEvent* event);
     // Scintilla's read-only flag refuses every change; the read-only style
