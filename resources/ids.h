@@ -183,7 +183,7 @@
 #define STR_UNTITLED                7
 #define STR_HELP_TITLE              8
 #define STR_HELP_LIBRARY            9
-#define STR_RECOVERY_FILE           64
+#define STR_RECOVERY_FILE           66
 
 // Statement templates; each line ends in a carriage return.
 #define STR_IF_THEN_ELSE            10
