@@ -1,6 +1,5 @@
 #include "editing/SearchCommands.h"
 
-#include "editing/TSearchDlg.h"
 #include "framework/MessageBoxes.h"
 #include "resources/ids.h"
 #include "state/EditorState.h"
@@ -125,18 +124,6 @@ void FormatSearchMessage(const char* pattern)
     const std::size_t length = FittingLength(text.c_str(), text.size(), sizeof searchMessage - 1);
     std::memcpy(searchMessage, text.data(), length);
     searchMessage[length] = '\0';
-}
-
-void SearchAndReplace(HWND owner)
-{
-    char previousText[sizeof searchText];
-    std::strcpy(previousText, searchText);
-    WinSendMsg(hwndEdit, MLM_QUERYSELTEXT, MPFROMP(textBuffer), nullptr);
-    if (textBuffer[0] != '\0') TakeSearchText(textBuffer);
-    TSearchDlg dialog(HWND_DESKTOP, owner, 0, DLG_SEARCH, "");
-    dialog.RunModal();
-    // Cancel keeps every value as it was, the search text too.
-    if (!dialog.ValuesTaken()) std::strcpy(searchText, previousText);
 }
 
 void FindText()

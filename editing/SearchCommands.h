@@ -9,8 +9,6 @@
 // The replacement; it lives for the run only.
 extern char replaceText[40];
 
-// Search and Replace (225): the dialog, with the selection as search text.
-void SearchAndReplace(HWND owner);
 // Search Again (226): the last successful Find, again from the cursor.
 void SearchAgain();
 

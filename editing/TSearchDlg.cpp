@@ -6,6 +6,10 @@
 #include "resources/ids.h"
 #include "state/EditorState.h"
 
+#include "pm/mle.h"
+
+#include <cstring>
+
 const MessageEntry<TSearchDlg> TSearchDlg::messageMap[] = {
     {WM_COMMAND, &TSearchDlg::OnCommand},
     {WM_CONTROL, &TSearchDlg::OnControl},
@@ -134,4 +138,16 @@ void TSearchDlg::TakeValues(HWND hwnd, bool withReplacement)
     searchFromCursor = IsChecked(hwnd, SEARCH_FROM_CURSOR);
     valuesTaken = true;
     WinDismissDlg(hwnd, 1);
+}
+
+void SearchAndReplace(HWND owner)
+{
+    char previousText[sizeof searchText];
+    std::strcpy(previousText, searchText);
+    WinSendMsg(hwndEdit, MLM_QUERYSELTEXT, MPFROMP(textBuffer), nullptr);
+    if (textBuffer[0] != '\0') TakeSearchText(textBuffer);
+    TSearchDlg dialog(HWND_DESKTOP, owner, 0, DLG_SEARCH, "");
+    dialog.RunModal();
+    // Cancel keeps every value as it was, the search text too.
+    if (!dialog.ValuesTaken()) std::strcpy(searchText, previousText);
 }

@@ -28,3 +28,6 @@ private:
     bool valuesTaken = false;
     static const MessageEntry<TSearchDlg> messageMap[];
 };
+
+// Search and Replace (225): the dialog, with the selection as search text.
+void SearchAndReplace(HWND owner);

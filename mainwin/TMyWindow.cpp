@@ -4,6 +4,7 @@
 #include "editing/FileCommands.h"
 #include "editing/Recovery.h"
 #include "editing/SearchCommands.h"
+#include "editing/TSearchDlg.h"
 #include "framework/TDialog.h"
 #include "framework/Help.h"
 #include "procedures/RexxBook.h"

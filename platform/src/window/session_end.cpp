@@ -69,6 +69,15 @@ void StartWatchingForSessionEnd()
         signalPipe[0] = signalPipe[1] = -1;
         return;
     }
+    // Kept above the low handle numbers, which the program's own handle
+    // juggling (standard output moved for a RexxTry run) counts on.
+    for (int& end : signalPipe) {
+        const int high = fcntl(end, F_DUPFD_CLOEXEC, 100);
+        if (high >= 0) {
+            close(end);
+            end = high;
+        }
+    }
     notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         DrainPipe();
