@@ -51,6 +51,22 @@ TEST_F(MleTest, ColoursAreDrawnFromTheDefaultTable)
     EXPECT_EQ(BackgroundShown(Widget()), 0x008080u);
 }
 
+// A modal dialog disables the control while it runs; enabled again, the
+// control keeps the colours it was given meanwhile.
+TEST_F(MleTest, ColoursSurviveTheControlBeingDisabledAndEnabled)
+{
+    WinSetWindowPos(mle_, HWND_TOP, 0, 0, 300, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+    Import("say\r\n");
+    WinEnableWindow(mle_, FALSE);
+    Send(MLM_SETTEXTCOLOR, MPFROMLONG(CLR_YELLOW));
+    Send(MLM_SETBACKCOLOR, MPFROMLONG(CLR_DARKBLUE));
+    WinEnableWindow(mle_, TRUE);
+    PmPumpMessages();
+    EXPECT_EQ(Widget()->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, 0UL), 0x00ffffL);
+    EXPECT_EQ(Widget()->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, 0UL), 0x800000L);
+    EXPECT_EQ(BackgroundShown(Widget()), 0x000080u);
+}
+
 TEST_F(MleTest, UnknownColourIndexIsRefused)
 {
     Send(MLM_INSERT, const_cast<char*>("x"));
