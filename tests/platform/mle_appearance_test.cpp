@@ -1,4 +1,5 @@
 // Colours, fonts, refresh and the widget's set-up: what the control shows.
+#include "FontRecords.h"
 #include "graphics/fontmap.h"
 #include "mle_test_fixture.h"
 
@@ -75,18 +76,6 @@ TEST_F(MleTest, UnknownColourIndexIsRefused)
     EXPECT_EQ(static_cast<LONG>(Send(MLM_QUERYTEXTCOLOR)), CLR_BLACK);
     EXPECT_EQ(static_cast<LONG>(Send(MLM_QUERYBACKCOLOR)), CLR_WHITE);
     EXPECT_EQ(HIUSHORT(Send(MLM_QUERYUNDO)), MLM_INSERT);
-}
-
-FATTRS OutlineFont(const char* face, LONG em, USHORT selection)
-{
-    FATTRS attributes{};
-    attributes.usRecordLength = sizeof(FATTRS);
-    attributes.fsSelection = selection;
-    std::strncpy(attributes.szFacename, face, FACESIZE - 1);
-    attributes.lMaxBaselineExt = em;
-    attributes.lAveCharWidth = em;
-    attributes.fsFontUse = FATTR_FONTUSE_OUTLINE;
-    return attributes;
 }
 
 TEST_F(MleTest, FontSetIsTheFontQueried)
