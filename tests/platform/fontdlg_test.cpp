@@ -3,6 +3,7 @@
 // in its built-in layout (the program's custom template is run by the
 // application's tests).
 #include "DialogItems.h"
+#include "FontRecords.h"
 #include "dialog_test_fixture.h"
 
 #include "dialogs/fontdlg_catalog.h"
@@ -21,18 +22,6 @@ namespace {
 
 using dialog_items::Names;
 using namespace pm::fontdlg;
-
-FATTRS Outline(const char* face, LONG em, USHORT selection = 0)
-{
-    FATTRS attributes{};
-    attributes.usRecordLength = sizeof(FATTRS);
-    attributes.fsSelection = selection;
-    std::strncpy(attributes.szFacename, face, FACESIZE - 1);
-    attributes.lMaxBaselineExt = em;
-    attributes.lAveCharWidth = em;
-    attributes.fsFontUse = FATTR_FONTUSE_OUTLINE;
-    return attributes;
-}
 
 std::vector<std::string> StyleNames(const QString& family)
 {
@@ -114,7 +103,7 @@ TEST_F(FontCatalogTest, ARecordBecomesAChoiceAndAChoiceAFaceWithAttributes)
         SCOPED_TRACE(c.face);
         FONTDLG record{};
         record.fl = FNTS_INITFROMFATTRS;
-        record.fAttrs = Outline(c.face, 16, c.selection);
+        record.fAttrs = OutlineFont(c.face, 16, c.selection);
         const FontChoice choice = ChoiceFromRecord(record);
         EXPECT_EQ(choice.family.toStdString(), c.family);
         EXPECT_EQ(choice.style.toStdString(), c.style);
@@ -134,7 +123,7 @@ TEST_F(FontCatalogTest, ARecordBecomesAChoiceAndAChoiceAFaceWithAttributes)
     // installed family drawn in its place.
     FONTDLG record{};
     record.fl = FNTS_INITFROMFATTRS;
-    record.fAttrs = Outline("No Such Face Anywhere", 16);
+    record.fAttrs = OutlineFont("No Such Face Anywhere", 16);
     record.fxPointSize = MAKEFIXED(13, 0x8000);
     const FontChoice choice = ChoiceFromRecord(record);
     EXPECT_DOUBLE_EQ(choice.points, 13.5);
@@ -178,7 +167,7 @@ protected:
         record.fl = kFlags;
         record.clrFore = CLR_YELLOW;
         record.clrBack = CLR_DARKBLUE;
-        record.fAttrs = Outline(face, 16, selection);
+        record.fAttrs = OutlineFont(face, 16, selection);
         return record;
     }
 

@@ -1,6 +1,7 @@
 // Presentation spaces: the screen's capabilities, logical fonts and their
 // metrics over the installed fonts, and text drawn into a control from the
 // dialog's WM_PAINT.
+#include "FontRecords.h"
 #include "dialog_test_fixture.h"
 
 #include "graphics/fontmap.h"
@@ -17,18 +18,6 @@
 #include <string>
 
 namespace {
-
-FATTRS Outline(const char* face, LONG em, USHORT selection = 0)
-{
-    FATTRS attributes{};
-    attributes.usRecordLength = sizeof(FATTRS);
-    attributes.fsSelection = selection;
-    std::strncpy(attributes.szFacename, face, FACESIZE - 1);
-    attributes.lMaxBaselineExt = em;
-    attributes.lAveCharWidth = em;
-    attributes.fsFontUse = FATTR_FONTUSE_OUTLINE;
-    return attributes;
-}
 
 class GraphicsTest : public WmFixture {
 protected:
@@ -99,7 +88,7 @@ TEST_F(GraphicsTest, MetricsDescribeTheInstalledFontAsked)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
         LONG match = 0;
-        const FONTMETRICS m = MetricsOf(Outline(c.face, c.em, c.selection), &match);
+        const FONTMETRICS m = MetricsOf(OutlineFont(c.face, c.em, c.selection), &match);
         EXPECT_EQ(match, FONT_MATCH);
         if (c.family) {
             EXPECT_STREQ(m.szFamilyname, c.family);
@@ -111,7 +100,7 @@ TEST_F(GraphicsTest, MetricsDescribeTheInstalledFontAsked)
         EXPECT_EQ(m.usWeightClass, c.weightClass);
         EXPECT_EQ(m.fsSelection, c.fmSelection);
         EXPECT_EQ(m.sYDeviceRes, dpi);
-        const QFontMetricsF qt(pm::FontFromAttributes(Outline(c.face, c.em, c.selection), QFont()));
+        const QFontMetricsF qt(pm::FontFromAttributes(OutlineFont(c.face, c.em, c.selection), QFont()));
         EXPECT_EQ(m.lMaxBaselineExt, std::lround(qt.ascent() + qt.descent()));
         EXPECT_EQ(m.lAveCharWidth, std::lround(qt.averageCharWidth()));
         if (c.fixedPitch) {
@@ -123,12 +112,12 @@ TEST_F(GraphicsTest, MetricsDescribeTheInstalledFontAsked)
 TEST_F(GraphicsTest, AFaceNotInstalledGetsADefaultAndLocalIdsFollowTheRules)
 {
     LONG match = 0;
-    const FONTMETRICS m = MetricsOf(Outline("No Such Face Anywhere", 18), &match);
+    const FONTMETRICS m = MetricsOf(OutlineFont("No Such Face Anywhere", 18), &match);
     EXPECT_EQ(match, FONT_DEFAULT);
     EXPECT_FALSE(pm::InstalledFamily(m.szFamilyname).isEmpty()) << "drawn in an installed font: " << m.szFamilyname;
     EXPECT_EQ(m.lEmHeight, 18);
 
-    const FATTRS font = Outline("DejaVu Serif", 12);
+    const FATTRS font = OutlineFont("DejaVu Serif", 12);
     EXPECT_EQ(GpiCreateLogFont(screen, nullptr, 0, &font), GPI_ERROR) << "0 is the default font's";
     EXPECT_EQ(GpiCreateLogFont(screen, nullptr, 255, &font), GPI_ERROR);
     EXPECT_EQ(GpiCreateLogFont(screen, nullptr, 7, &font), FONT_MATCH);
@@ -176,7 +165,7 @@ TEST_F(DrawTextTest, TextIsDrawnCentredInTheLogicalFontAndColours)
         RECTL rect;
         WinQueryWindowRect(sample, &rect);
         WinFillRect(ps, &rect, CLR_DARKBLUE);
-        const FATTRS big = Outline("DejaVu Sans Mono Bold", 20);
+        const FATTRS big = OutlineFont("DejaVu Sans Mono Bold", 20);
         GpiCreateLogFont(ps, nullptr, 1, &big);
         GpiSetCharSet(ps, 1);
         drawn = WinDrawText(ps, -1, "MMMM", &rect, CLR_YELLOW, CLR_DARKBLUE, DT_CENTER | DT_VCENTER);
@@ -198,7 +187,7 @@ TEST_F(DrawTextTest, TextIsDrawnCentredInTheLogicalFontAndColours)
     EXPECT_EQ(picture.pixel(1, 1) & 0xffffff, blue);
     // The yellow ink lies inside the extent reported for the text, which is
     // centred in the control and as wide as four bold M at 20 pixels.
-    const QFontMetricsF metrics(pm::FontFromAttributes(Outline("DejaVu Sans Mono Bold", 20), QFont()));
+    const QFontMetricsF metrics(pm::FontFromAttributes(OutlineFont("DejaVu Sans Mono Bold", 20), QFont()));
     const int height = sample->height();
     const QRect inkArea(extent.xLeft, height - extent.yTop, extent.xRight - extent.xLeft, extent.yTop - extent.yBottom);
     EXPECT_NEAR(inkArea.width(), metrics.horizontalAdvance("MMMM"), 2);

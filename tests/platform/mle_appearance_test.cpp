@@ -1,4 +1,5 @@
 // Colours, fonts, refresh and the widget's set-up: what the control shows.
+#include "FontRecords.h"
 #include "graphics/fontmap.h"
 #include "mle_test_fixture.h"
 
@@ -51,6 +52,22 @@ TEST_F(MleTest, ColoursAreDrawnFromTheDefaultTable)
     EXPECT_EQ(BackgroundShown(Widget()), 0x008080u);
 }
 
+// A modal dialog disables the control while it runs; enabled again, the
+// control keeps the colours it was given meanwhile.
+TEST_F(MleTest, ColoursSurviveTheControlBeingDisabledAndEnabled)
+{
+    WinSetWindowPos(mle_, HWND_TOP, 0, 0, 300, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+    Import("say\r\n");
+    WinEnableWindow(mle_, FALSE);
+    Send(MLM_SETTEXTCOLOR, MPFROMLONG(CLR_YELLOW));
+    Send(MLM_SETBACKCOLOR, MPFROMLONG(CLR_DARKBLUE));
+    WinEnableWindow(mle_, TRUE);
+    PmPumpMessages();
+    EXPECT_EQ(Widget()->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, 0UL), 0x00ffffL);
+    EXPECT_EQ(Widget()->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, 0UL), 0x800000L);
+    EXPECT_EQ(BackgroundShown(Widget()), 0x000080u);
+}
+
 TEST_F(MleTest, UnknownColourIndexIsRefused)
 {
     Send(MLM_INSERT, const_cast<char*>("x"));
@@ -59,18 +76,6 @@ TEST_F(MleTest, UnknownColourIndexIsRefused)
     EXPECT_EQ(static_cast<LONG>(Send(MLM_QUERYTEXTCOLOR)), CLR_BLACK);
     EXPECT_EQ(static_cast<LONG>(Send(MLM_QUERYBACKCOLOR)), CLR_WHITE);
     EXPECT_EQ(HIUSHORT(Send(MLM_QUERYUNDO)), MLM_INSERT);
-}
-
-FATTRS OutlineFont(const char* face, LONG em, USHORT selection)
-{
-    FATTRS attributes{};
-    attributes.usRecordLength = sizeof(FATTRS);
-    attributes.fsSelection = selection;
-    std::strncpy(attributes.szFacename, face, FACESIZE - 1);
-    attributes.lMaxBaselineExt = em;
-    attributes.lAveCharWidth = em;
-    attributes.fsFontUse = FATTR_FONTUSE_OUTLINE;
-    return attributes;
 }
 
 TEST_F(MleTest, FontSetIsTheFontQueried)

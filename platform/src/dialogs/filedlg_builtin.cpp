@@ -3,6 +3,7 @@
 // alike.
 #include "dialogs/filedlg_builtin.h"
 
+#include "dialogs/dialog_builtin.h"
 #include "dialogs/dialog_load.h"
 #include "resources/resources.h"
 
@@ -10,32 +11,13 @@ namespace pm::filedlg {
 
 namespace {
 
-constexpr const char* kStatic = "#5";
-constexpr const char* kEntryField = "#6";
-constexpr const char* kComboBox = "#2";
-constexpr const char* kListBox = "#7";
-constexpr const char* kButton = "#3";
-
-res::DialogItem Item(const char* className, const char* text, USHORT id, SHORT x, SHORT y, SHORT cx, SHORT cy,
-                     ULONG style)
-{
-    res::DialogItem item;
-    item.className = className;
-    item.text = text;
-    item.id = id;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    item.style = style | WS_VISIBLE;
-    return item;
-}
+using namespace pm::builtin;
 
 res::DialogItem Layout(ULONG fl)
 {
     const bool saveAs = fl & FDS_SAVEAS_DIALOG;
     constexpr ULONG label = SS_TEXT | DT_LEFT | DT_TOP | WS_GROUP;
-    res::DialogItem frame = Item("#1", saveAs ? "Save As" : "Open", DID_FILE_DIALOG, 0, 0, 278, 131,
+    res::DialogItem frame = Item(kFrame, saveAs ? "Save As" : "Open", DID_FILE_DIALOG, 0, 0, 278, 131,
                                  WS_CLIPSIBLINGS | WS_SAVEBITS | FS_NOBYTEALIGN | FS_DLGBORDER);
     frame.style &= ~WS_VISIBLE;
     frame.frameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER;

@@ -3,6 +3,7 @@
 // alike.
 #include "dialogs/fontdlg_dialog.h"
 
+#include "dialogs/dialog_builtin.h"
 #include "dialogs/dialog_load.h"
 #include "resources/resources.h"
 
@@ -10,30 +11,13 @@ namespace pm::fontdlg {
 
 namespace {
 
-constexpr const char* kStatic = "#5";
-constexpr const char* kComboBox = "#2";
-constexpr const char* kButton = "#3";
-
-res::DialogItem Item(const char* className, const char* text, USHORT id, SHORT x, SHORT y, SHORT cx, SHORT cy,
-                     ULONG style)
-{
-    res::DialogItem item;
-    item.className = className;
-    item.text = text;
-    item.id = id;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    item.style = style | WS_VISIBLE;
-    return item;
-}
+using namespace pm::builtin;
 
 res::DialogItem Layout(ULONG fl)
 {
     constexpr ULONG label = SS_TEXT | DT_LEFT | DT_TOP | WS_GROUP;
     constexpr ULONG push = BS_PUSHBUTTON | WS_TABSTOP;
-    res::DialogItem frame = Item("#1", "Font", DID_FONT_DIALOG, 0, 0, 240, 111,
+    res::DialogItem frame = Item(kFrame, "Font", DID_FONT_DIALOG, 0, 0, 240, 111,
                                  WS_CLIPSIBLINGS | WS_SAVEBITS | FS_NOBYTEALIGN | FS_DLGBORDER);
     frame.style &= ~WS_VISIBLE;
     frame.frameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER;

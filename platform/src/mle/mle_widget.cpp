@@ -457,6 +457,10 @@ void MleWidget::applyColors()
 {
     const long text = ScintillaColor(textColor_);
     const long back = ScintillaColor(backColor_);
+    // QScintilla gives the text its own colours again whenever the control
+    // is enabled (a modal dialog disables it meanwhile); those are set too.
+    setColor(QColor::fromRgb(static_cast<QRgb>(GpiQueryRGBColorOfIndex(textColor_))));
+    setPaper(QColor::fromRgb(static_cast<QRgb>(GpiQueryRGBColorOfIndex(backColor_))));
     SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_DEFAULT), text);
     SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT), back);
     SendScintilla(SCI_STYLECLEARALL);
