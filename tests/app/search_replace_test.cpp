@@ -171,6 +171,8 @@ TEST_F(SearchReplaceTest, FindSelectsTheMatchFromTheOriginInTheDirection)
         {"NothingBehindTheCursor", "one", {}, 8, -1, 0},
     };
     StartWith(kText);
+    // The alarm count is the process's; earlier tests may have sounded it.
+    const ULONG alarmsBefore = PmQueryAlarmCount(WA_ERROR);
     for (const FindCase& c : cases) {
         SCOPED_TRACE(c.name);
         SelectText(c.cursor, c.cursor);
@@ -188,7 +190,7 @@ TEST_F(SearchReplaceTest, FindSelectsTheMatchFromTheOriginInTheDirection)
             EXPECT_EQ(CursorPoint(), c.cursor) << "a failed search leaves the cursor";
         }
     }
-    EXPECT_EQ(PmQueryAlarmCount(WA_ERROR), 0u) << "the not-found box is silent";
+    EXPECT_EQ(PmQueryAlarmCount(WA_ERROR), alarmsBefore) << "the not-found box is silent";
 }
 
 TEST_F(SearchReplaceTest, CaseBlindSearchFoldsLettersBeyondAscii)
