@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -69,6 +72,29 @@ std::string ReadFile(const fs::path& path)
 
 using session_test::TempFolder;
 
+// Regina gives every semaphore made without a name the same system object, so
+// two examples about semaphores that run at once (ctest runs in parallel) take
+// each other's mutex. They take turns through a lock on a well-known file.
+class SemaphoreTurn {
+public:
+    explicit SemaphoreTurn(const std::string& program)
+    {
+        if (program.find("Sem(") == std::string::npos && program.find("Sem ") == std::string::npos) return;
+        const fs::path lock = fs::temp_directory_path() / "quillet-book-semaphores.lock";
+        fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~SemaphoreTurn()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SemaphoreTurn(const SemaphoreTurn&) = delete;
+    SemaphoreTurn& operator=(const SemaphoreTurn&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 TEST(BookSource, ReadsWithoutErrors)
 {
     const book::Book& book = TheBook();
@@ -91,7 +117,10 @@ TEST_P(BookExample, PrintsWhatTheBookSays)
     // Paths are ours (a fresh temporary folder), so the shell line is safe.
     const std::string command = "cd '" + work.string() + "' && timeout 30 regina '" + program.string() + "' > '"
         + (folder.Path() / "stdout").string() + "' 2> '" + (folder.Path() / "stderr").string() + "' < /dev/null";
-    std::system(command.c_str());
+    {
+        SemaphoreTurn turn(example.program);
+        std::system(command.c_str());
+    }
     EXPECT_EQ(ReadFile(folder.Path() / "stdout"), example.output)
         << "example at " << example.sourceFile << ":" << example.line;
     EXPECT_EQ(ReadFile(folder.Path() / "stderr"), example.errors)
