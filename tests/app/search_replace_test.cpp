@@ -65,8 +65,9 @@ protected:
     }
     void TearDown() override
     {
-        replaceText[0] = '\0';
         AppFixture::TearDown();
+        replaceText[0] = '\0';
+        ForgetDocumentAndSearch();
     }
 
     // The dialog with the search text, the options and the replacement,
@@ -171,6 +172,7 @@ TEST_F(SearchReplaceTest, FindSelectsTheMatchFromTheOriginInTheDirection)
         {"NothingBehindTheCursor", "one", {}, 8, -1, 0},
     };
     StartWith(kText);
+    const ULONG alarms = PmQueryAlarmCount(WA_ERROR);
     for (const FindCase& c : cases) {
         SCOPED_TRACE(c.name);
         SelectText(c.cursor, c.cursor);
@@ -188,7 +190,7 @@ TEST_F(SearchReplaceTest, FindSelectsTheMatchFromTheOriginInTheDirection)
             EXPECT_EQ(CursorPoint(), c.cursor) << "a failed search leaves the cursor";
         }
     }
-    EXPECT_EQ(PmQueryAlarmCount(WA_ERROR), 0u) << "the not-found box is silent";
+    EXPECT_EQ(PmQueryAlarmCount(WA_ERROR), alarms) << "the not-found box is silent";
 }
 
 TEST_F(SearchReplaceTest, CaseBlindSearchFoldsLettersBeyondAscii)
@@ -286,7 +288,9 @@ TEST_F(SearchReplaceTest, ChangeReplacesWhatTheOptionsSayAndAsksAsTheyDo)
         EXPECT_EQ(EditText(), c.expected);
         EXPECT_STREQ(replaceText, c.replacement.c_str());
         EXPECT_EQ(searchAgainEnabled, 0u) << "every Change withdraws Search Again";
-        if (c.name == std::string("QuestionAnsweredNo")) EXPECT_EQ(SelectedText(), "say") << "the match stays selected";
+        if (c.name == std::string("QuestionAnsweredNo")) {
+            EXPECT_EQ(SelectedText(), "say") << "the match stays selected";
+        }
         Discard();
         StopProgram();
     }
