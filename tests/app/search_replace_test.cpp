@@ -354,6 +354,22 @@ TEST_F(SearchReplaceTest, SearchAgainRepeatsOnlyASuccessfulFind)
     Discard();
 }
 
+TEST_F(SearchReplaceTest, EnterInTheSearchFieldFinds)
+{
+    StartWith(kText);
+    ModalScript script;
+    script.onDialog(1600).run([](HWND dialog) {
+        HWND field = WinWindowFromID(dialog, 101);
+        WinSetFocus(HWND_DESKTOP, field);
+        QTest::keyClicks(pm::WidgetOf(field), "two");
+        QTest::keyClick(pm::WidgetOf(field), Qt::Key_Return);
+    });
+    Command(225);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(SelectedText(), "two");
+    EXPECT_EQ(searchAgainEnabled, 1u);
+}
+
 // The fields take the 39 bytes the texts hold; typing stops there.
 TEST_F(SearchReplaceTest, TheFieldsTakeThirtyNineCharacters)
 {
@@ -363,7 +379,7 @@ TEST_F(SearchReplaceTest, TheFieldsTakeThirtyNineCharacters)
     script.onDialog(1600).run([](HWND dialog) {
         for (USHORT id : {101, 102}) {
             WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, id));
-            QTest::keyClicks(QApplication::focusWidget(), QString(45, 'q'));
+            QTest::keyClicks(pm::WidgetOf(WinWindowFromID(dialog, id)), QString(45, 'q'));
             EXPECT_EQ(WindowText(WinWindowFromID(dialog, id)), std::string(39, 'q')) << id;
         }
         SetOptions(dialog, {true, false, false, true, false});
