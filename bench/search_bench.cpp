@@ -14,7 +14,8 @@
 //   Beside it: sed itself on the file, in the same run; the command with a
 //   search text that is nowhere (the dialog's own cost); a key typed at the
 //   end and an arrow key afterwards, each with its repaint (is the window
-//   still responsive?); Undo of the whole change (command 201) and its redo.
+//   still responsive?), beside the first key typed at the end after opening;
+//   Undo of the whole change (command 201) and its redo.
 // - Change All with the question, answered No each time, on 2 500, 5 000 and
 //   10 000 matches in procedures of 1 KB per match: the time per question
 //   stays the same when the loop is linear.
@@ -97,10 +98,14 @@ void WriteProcedure(const std::string& path, std::size_t bytes, long matches)
     long lines = 0;
     for (std::size_t size = 0; size < bytes; ++lines) size += format(lines, false);
     const long every = std::max(1L, lines / matches);
+    auto isMatch = [every, matches](long number) { return number % every == 0 && number / every < matches; };
+    // Lines with an "x" are shorter: more lines make up the size.
+    std::size_t size = 0;
+    for (long number = 0; number < lines; ++number) size += format(number, isMatch(number));
+    for (; size < bytes; ++lines) size += format(lines, isMatch(lines));
     std::ofstream out(path, std::ios::binary);
     for (long number = 0; number < lines; ++number) {
-        const bool match = number % every == 0 && number / every < matches;
-        out.write(line, static_cast<std::streamsize>(format(number, match)));
+        out.write(line, static_cast<std::streamsize>(format(number, isMatch(number))));
     }
 }
 
@@ -218,8 +223,9 @@ private:
 };
 
 struct ChangeAllFigures {
-    std::vector<double> change, nothing, sed, firstKey, arrowKey, undo, redo;
+    std::vector<double> change, nothing, sed, openedKey, firstKey, arrowKey, undo, redo;
     bool identical = true;
+    bool undone = true;
 };
 
 void MeasureChangeAll(const std::string& folder, int megabytes, long matches, int runs)
@@ -229,15 +235,20 @@ void MeasureChangeAll(const std::string& folder, int megabytes, long matches, in
     WriteProcedure(source, static_cast<std::size_t>(megabytes) << 20, matches);
     RunShell("sed 's/x/y/g' '" + source + "' > '" + sedOut + "'");
     const std::string expected = ReadAll(sedOut);
+    const std::string original = ReadAll(source);
     ChangeAllFigures figures;
     for (int run = 0; run < runs; ++run) {
         figures.sed.push_back(RunShell("sed 's/x/y/g' '" + source + "' > '" + sedOut + "'"));
         Program program(source);
+        figures.openedKey.push_back(Program::KeyAtEnd(Qt::Key_Z, "z"));
+        Program::Command(CMD_UNDO);
+        Program::Select(0, 0);
         script = Script{"no such text", "y", false, 0};
         figures.nothing.push_back(Program::Command(CMD_SEARCH));
         script = Script{"x", "y", false, 0};
         figures.change.push_back(Program::Command(CMD_SEARCH));
         figures.undo.push_back(Program::Command(CMD_UNDO));  // back to the file's text
+        figures.undone = figures.undone && EditText() == original;
         figures.redo.push_back(Program::Command(CMD_UNDO));  // and the change again
         figures.identical = figures.identical && EditText() == expected;
         figures.firstKey.push_back(Program::KeyAtEnd(Qt::Key_Z, "z"));
@@ -249,10 +260,12 @@ void MeasureChangeAll(const std::string& folder, int megabytes, long matches, in
                 Median(figures.change), Median(figures.sed), Median(figures.change) / Median(figures.sed));
     std::printf("  the same with nothing to change %8.3f s\n", Median(figures.nothing));
     std::printf("  result identical to sed's      %s\n", figures.identical ? "yes" : "NO");
-    std::printf("typed key at end + repaint after  %8.3f ms\n", Median(figures.firstKey));
+    std::printf("typed key at end + repaint after  %8.3f ms  (the first after opening: %.3f ms)\n",
+                Median(figures.firstKey), Median(figures.openedKey));
     std::printf("arrow key at end + repaint after  %8.3f ms\n", Median(figures.arrowKey));
     std::printf("Undo of the change (command 201)  %8.3f s, again (redo) %.3f s\n", Median(figures.undo),
                 Median(figures.redo));
+    std::printf("  one Undo gives the file's text  %s\n", figures.undone ? "yes" : "NO");
     fs::remove(source);
     fs::remove(sedOut);
 }
