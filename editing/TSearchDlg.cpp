@@ -110,6 +110,9 @@ MRESULT TSearchDlg::OnControl(HWND hwnd, ULONG, MPARAM mp1, MPARAM)
 MRESULT TSearchDlg::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     switch (SHORT1FROMMP(mp1)) {
+    // Enter in a field: the dialog has no default button, and the user who
+    // typed a search text and pressed Enter wants it found.
+    case DID_OK:
     case BTN_FIND:
         TakeValues(hwnd, false);
         FindText();

@@ -95,6 +95,11 @@ std::string Lines(const std::vector<std::string>& lines, const std::string& line
 
 class EditCommandsTest : public AppFixture {
 protected:
+    void TearDown() override
+    {
+        AppFixture::TearDown();
+        ForgetDocumentAndSearch();
+    }
     void StartWith(const std::string& text)
     {
         WriteFile(Path(), text);

@@ -65,8 +65,9 @@ protected:
     }
     void TearDown() override
     {
-        replaceText[0] = '\0';
         AppFixture::TearDown();
+        replaceText[0] = '\0';
+        ForgetDocumentAndSearch();
     }
 
     // The dialog with the search text, the options and the replacement,
@@ -288,7 +289,9 @@ TEST_F(SearchReplaceTest, ChangeReplacesWhatTheOptionsSayAndAsksAsTheyDo)
         EXPECT_EQ(EditText(), c.expected);
         EXPECT_STREQ(replaceText, c.replacement.c_str());
         EXPECT_EQ(searchAgainEnabled, 0u) << "every Change withdraws Search Again";
-        if (c.name == std::string("QuestionAnsweredNo")) EXPECT_EQ(SelectedText(), "say") << "the match stays selected";
+        if (c.name == std::string("QuestionAnsweredNo")) {
+            EXPECT_EQ(SelectedText(), "say") << "the match stays selected";
+        }
         Discard();
         StopProgram();
     }
@@ -352,6 +355,22 @@ TEST_F(SearchReplaceTest, SearchAgainRepeatsOnlyASuccessfulFind)
     Discard();
 }
 
+TEST_F(SearchReplaceTest, EnterInTheSearchFieldFinds)
+{
+    StartWith(kText);
+    ModalScript script;
+    script.onDialog(1600).run([](HWND dialog) {
+        HWND field = WinWindowFromID(dialog, 101);
+        WinSetFocus(HWND_DESKTOP, field);
+        QTest::keyClicks(pm::WidgetOf(field), "two");
+        QTest::keyClick(pm::WidgetOf(field), Qt::Key_Return);
+    });
+    Command(225);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(SelectedText(), "two");
+    EXPECT_EQ(searchAgainEnabled, 1u);
+}
+
 // The fields take the 39 bytes the texts hold; typing stops there.
 TEST_F(SearchReplaceTest, TheFieldsTakeThirtyNineCharacters)
 {
@@ -361,7 +380,7 @@ TEST_F(SearchReplaceTest, TheFieldsTakeThirtyNineCharacters)
     script.onDialog(1600).run([](HWND dialog) {
         for (USHORT id : {101, 102}) {
             WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, id));
-            QTest::keyClicks(QApplication::focusWidget(), QString(45, 'q'));
+            QTest::keyClicks(pm::WidgetOf(WinWindowFromID(dialog, id)), QString(45, 'q'));
             EXPECT_EQ(WindowText(WinWindowFromID(dialog, id)), std::string(39, 'q')) << id;
         }
         SetOptions(dialog, {true, false, false, true, false});

@@ -92,5 +92,33 @@ TEST_F(MleTest, ChangeAllGoesOnBehindEachReplacement)
     EXPECT_EQ(Export(), "a xxa xx\r\n");
 }
 
+// Matches close together are changed a run at a time; the line breaks the
+// run leaves in place keep their bytes, also in a text of mixed line ends,
+// and those a replacement or a match brings or takes follow the document.
+TEST_F(MleTest, ChangeAllKeepsEachLineBreakItLeavesInPlace)
+{
+    const std::string text = "say a\nsay b\r\nsay c\rsay d\n\nsay e\r\n";
+    Import(text);
+    struct Case {
+        const char* name;
+        const char* find;
+        const char* replace;
+        std::string expected;
+    } cases[] = {
+        {"WithinLines", "say", "call", "call a\ncall b\r\ncall c\rcall d\n\ncall e\r\n"},
+        {"MatchTakesABreak", "b\rsay", "B;", "say a\nsay B; c\rsay d\n\nsay e\r\n"},
+        {"ReplacementBringsBreaks", "c", "x\ry", "say a\nsay b\r\nsay x\ny\rsay d\n\nsay e\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MLE_SEARCHDATA data{28, const_cast<char*>(c.find), const_cast<char*>(c.replace), 0,
+                            static_cast<SHORT>(std::strlen(c.replace)), 0, -1, 0};
+        ASSERT_EQ(Send(MLM_SEARCH, MPFROMLONG(MLFSEARCH_CHANGEALL | MLFSEARCH_CASESENSITIVE), &data), TRUE);
+        EXPECT_EQ(Export(), c.expected);
+        Send(MLM_UNDO);
+        EXPECT_EQ(Export(), text);
+    }
+}
+
 }  // namespace
 }  // namespace mle_test

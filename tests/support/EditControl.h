@@ -6,6 +6,7 @@
 
 #include "pm/mle.h"
 
+#include <cstring>
 #include <string>
 
 inline std::string EditText()
@@ -38,3 +39,19 @@ inline void SelectText(IPT anchor, IPT cursor)
 inline IPT CursorPoint() { return static_cast<IPT>(LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL), nullptr))); }
 inline IPT AnchorPoint() { return static_cast<IPT>(LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYSEL, MPFROMSHORT(MLFQS_ANCHORSEL), nullptr))); }
 inline IPT TextLength() { return static_cast<IPT>(LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr))); }
+
+// Puts back what a test of the edit commands or the search may leave in the
+// shared state: the document's name, the search state, the colours.
+inline void ForgetDocumentAndSearch()
+{
+    fileName[0] = '\0';
+    searchText[0] = '\0';
+    const ULONG initialOptions[5] = {1, 0, 0, 1, 1};
+    std::memcpy(searchOptions, initialOptions, sizeof searchOptions);
+    searchAgainEnabled = 0;
+    searchData = MLE_SEARCHDATA{};
+    searchStyle = 0;
+    searchMessage[0] = '\0';
+    foreColor = CLR_BLACK;
+    backColor = CLR_WHITE;
+}

@@ -95,6 +95,7 @@ protected:
         }
         WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMSHORT(FALSE), nullptr);
         AppFixture::TearDown();
+        ForgetDocumentAndSearch();
     }
 
     // What another program reads from the clipboard.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace pm {
 
@@ -72,18 +74,33 @@ BOOL MleSearch::select(ULONG flags, long start, long stop, MLE_SEARCHDATA& data)
     return TRUE;
 }
 
-// One change per match: the undo step then holds the replaced bytes only,
-// not the text between them.
+// Matches that lie close together are replaced a run at a time. A change
+// costs the editor about what copying a few hundred bytes costs, so a run
+// goes on while the next match lies within kRunGap bytes: a change-all of
+// 100 000 matches then makes hundreds of changes, not 100 000, and the undo
+// step, which keeps the bytes each change replaced, holds little more than
+// the matched text where matches lie apart.
 BOOL MleSearch::changeAll(long start, long stop, const QByteArray& replacement, MLE_SEARCHDATA& data)
 {
+    constexpr long kRunGap = 256;
+    constexpr long kRunLength = 64 * 1024;
     MleWidget::Operation operation(widget_, MLM_SEARCH);
+    // Address space only: pages are taken as the runs' bytes are kept.
+    widget_.reserveUndoDeletions(static_cast<std::size_t>(stop - start));
     long matchStart = 0;
     long matchEnd = 0;
     long lastEnd = -1;
     while (findIn(start, stop, false, matchStart, matchEnd)) {
-        widget_.replaceRange(matchStart, matchEnd, replacement);
-        const long replacedEnd = matchStart + static_cast<long>(replacement.size());
-        stop += replacedEnd - matchEnd;
+        const long runStart = matchStart;
+        long runEnd = matchEnd;
+        matches_.assign(1, {matchStart, matchEnd});
+        while (runEnd - runStart < kRunLength &&
+               findIn(runEnd, std::min(stop, runEnd + kRunGap), false, matchStart, matchEnd)) {
+            matches_.emplace_back(matchStart, matchEnd);
+            runEnd = matchEnd;
+        }
+        const long replacedEnd = replaceRun(runStart, runEnd, replacement);
+        stop += replacedEnd - runEnd;
         start = replacedEnd;
         lastEnd = replacedEnd;
     }
@@ -94,6 +111,44 @@ BOOL MleSearch::changeAll(long start, long stop, const QByteArray& replacement, 
     data.iptStart = end;
     data.cchFound = static_cast<USHORT>(end - widget_.iptOfPosition(lastEnd - static_cast<long>(replacement.size())));
     return TRUE;
+}
+
+// Replaces the matches_ of a run; returns the end of the run's new text. In
+// a document whose line breaks are not all of its own kind, each break the
+// run leaves in place keeps its kind; those a replacement brings are of the
+// document's kind, as typed ones are.
+long MleSearch::replaceRun(long runStart, long runEnd, const QByteArray& replacement)
+{
+    const auto* old = reinterpret_cast<const char*>(
+        widget_.SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(runStart), runEnd - runStart));
+    auto at = [old, runStart](long position) { return old + (position - runStart); };
+    run_.clear();
+    long copied = runStart;
+    for (const auto& [from, to] : matches_) {
+        run_.append(at(copied), static_cast<std::size_t>(from - copied));
+        run_.append(replacement.constData(), static_cast<std::size_t>(replacement.size()));
+        copied = to;
+    }
+    MleLineBreaks& lineBreaks = widget_.lineBreaks();
+    const std::vector<LineBreak> oldBreaks = lineBreaks.breaksBetween(runStart, runEnd);
+    std::vector<LineBreak> breaks;
+    if (!oldBreaks.empty()) {
+        auto count = [](const char* from, const char* to) { return std::count(from, to, '\n'); };
+        const auto replacementBreaks = count(replacement.begin(), replacement.end());
+        auto next = oldBreaks.begin();
+        copied = runStart;
+        for (const auto& [from, to] : matches_) {
+            breaks.insert(breaks.end(), next, next + count(at(copied), at(from)));
+            next += count(at(copied), at(to));
+            breaks.insert(breaks.end(), static_cast<std::size_t>(replacementBreaks), lineBreaks.style());
+            copied = to;
+        }
+    }
+    const long firstLine = widget_.SendScintilla(Sci::SCI_LINEFROMPOSITION, runStart);
+    widget_.replaceRange(runStart, runEnd, run_.data(), run_.size());
+    if (!breaks.empty())
+        lineBreaks.markInserted(firstLine, breaks);
+    return runStart + static_cast<long>(run_.size());
 }
 
 }  // namespace pm

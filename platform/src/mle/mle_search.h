@@ -25,6 +25,9 @@
 #include <QByteArray>
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace pm {
 
@@ -39,9 +42,12 @@ private:
     bool findIn(long from, long to, bool backward, long& matchStart, long& matchEnd);
     BOOL select(ULONG flags, long start, long stop, MLE_SEARCHDATA& data);
     BOOL changeAll(long start, long stop, const QByteArray& replacement, MLE_SEARCHDATA& data);
+    long replaceRun(long runStart, long runEnd, const QByteArray& replacement);
 
     MleWidget& widget_;
     std::optional<TextFinder> finder_;
+    std::vector<std::pair<long, long>> matches_;  // of the run being replaced
+    std::string run_;                             // its new text
 };
 
 }  // namespace pm

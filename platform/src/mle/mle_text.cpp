@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <cstring>
+
 namespace pm {
 
 namespace {
@@ -12,6 +14,10 @@ const QString kBytesMimeType = QStringLiteral("application/x-pm-mle-bytes");
 
 QByteArray ConvertLineBreaks(const char* text, std::size_t length, const QByteArray& lineEnd)
 {
+    // The control's own text and most text of other Linux programs has LF
+    // breaks alone: that is one copy, not a look at every byte.
+    if (lineEnd == "\n" && !std::memchr(text, '\r', length))
+        return QByteArray(text, static_cast<qsizetype>(length));
     QByteArray converted;
     converted.reserve(static_cast<qsizetype>(length));
     for (std::size_t i = 0; i < length; ++i) {

@@ -94,6 +94,12 @@ void MleUndo::recordColor(ULONG message, LONG oldColor, LONG newColor)
     pending_.newColor = newColor;
 }
 
+void MleUndo::reserveDeletions(std::size_t bytes)
+{
+    if (recording())
+        pending_.deletedBytes.reserve(pending_.deletedBytes.size() + bytes);
+}
+
 ULONG MleUndo::query() const
 {
     if (!hasStep_)

@@ -42,6 +42,9 @@ public:
     void recordInsert(long position, long length);
     void recordDelete(long position, std::string_view bytes, std::vector<LineBreak> breaks);
     void recordColor(ULONG message, LONG oldColor, LONG newColor);
+    // The operation will delete up to `bytes` bytes: room for them is taken
+    // at once, not grown (and copied, and its fresh pages touched) as they come.
+    void reserveDeletions(std::size_t bytes);
     // Whether a deletion's bytes are wanted (not while undo is disabled).
     bool recording() const { return enabled_ && inOperation_; }
 

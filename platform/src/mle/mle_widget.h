@@ -74,6 +74,7 @@ public:
     BOOL undoStep();
     ULONG queryUndo() const { return undo_.query(); }
     void resetUndo() { undo_.reset(); }
+    void reserveUndoDeletions(std::size_t bytes) { undo_.reserveDeletions(bytes); }
     BOOL setTextColor(LONG color);
     BOOL setBackColor(LONG color);
     LONG textColor() const { return textColor_; }
