@@ -177,6 +177,19 @@ TEST_F(RunProcedureTest, CancelEscAndTheCloseBoxRunNothingAndForgetTheArguments)
     }
 }
 
+// F9 in the editor is the Run Procedure command.
+TEST_F(RunProcedureTest, F9OpensTheRunOptions)
+{
+    OpenProcedure("p.cmd", "say 'ran'\r\n");
+    WinSetFocus(HWND_DESKTOP, hwndEdit);
+    PmPumpMessages();
+    ModalScript script;
+    script.onDialog(DLG_RUN_OPTIONS).expectTitle("Run Procedure").press(DID_CANCEL);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    PmPumpMessages();
+    EXPECT_TRUE(script.finished());
+}
+
 // "Continue shell" with "Start as PM application": both options are taken,
 // and the procedure runs as a desktop program, in its own folder, with the
 // arguments typed; "ERROR:" is an argument like any other.
