@@ -15,6 +15,7 @@ struct SessionCommand {
     std::vector<std::string> argv;       // argv[0] is the path of the file to run
     APIRET error = 0;                    // not 0: nothing can be started
     std::string failedName;              // the name that was not found
+    bool inTerminal = false;             // argv starts a terminal window
 };
 
 class SessionCommandBuilder {
