@@ -177,6 +177,19 @@ TEST_F(RunProcedureTest, CancelEscAndTheCloseBoxRunNothingAndForgetTheArguments)
     }
 }
 
+// F9 in the editor is the Run Procedure command.
+TEST_F(RunProcedureTest, F9OpensTheRunOptions)
+{
+    OpenProcedure("p.cmd", "say 'ran'\r\n");
+    WinSetFocus(HWND_DESKTOP, hwndEdit);
+    PmPumpMessages();
+    ModalScript script;
+    script.onDialog(DLG_RUN_OPTIONS).expectTitle("Run Procedure").press(DID_CANCEL);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    PmPumpMessages();
+    EXPECT_TRUE(script.finished());
+}
+
 // "Continue shell" with "Start as PM application": both options are taken,
 // and the procedure runs as a desktop program, in its own folder, with the
 // arguments typed; "ERROR:" is an argument like any other.
@@ -194,6 +207,37 @@ TEST_F(RunProcedureTest, RunTakesTheOptionsAndStartsTheProcedureInItsFolder)
     EXPECT_EQ(ReadFile((procedure.parent_path() / "result.txt").string()), "[ERROR:]\n" + procedure.parent_path().string() + "\n");
     EXPECT_TRUE(fs::is_directory(procedure.parent_path() / "made by rexxutil"));
     EXPECT_EQ(fs::current_path(), fs::path(folder)) << "the program's own folder changed";
+}
+
+// The options outlive the program; a cancelled dialog leaves the arguments
+// empty, and empty they are kept.
+TEST_F(RunProcedureTest, TheOptionsOutliveTheProgram)
+{
+    const fs::path procedure = OpenProcedure("report.cmd", kReporter);
+    RunWith([](ModalScript::Step& step) {
+        step.check(RUN_CONTINUE_SHELL, true).check(RUN_EXIT_SHELL, false).check(RUN_START_AS_PM, true)
+            .setText(RUN_ARGUMENTS, "kept arguments").press(BTN_RUN);
+    });
+    WaitForRun();
+    StopProgram();
+    exitShell = 1;
+    startAsPM = 0;
+    runArguments[0] = '\0';
+    StartProgram(procedure.string());
+    bool shown = false;
+    RunWith([&](ModalScript::Step& step) {
+        step.run([&](HWND dialog) {
+            shown = IsChecked(dialog, RUN_CONTINUE_SHELL) && IsChecked(dialog, RUN_START_AS_PM)
+                && FieldText(dialog) == "kept arguments";
+        }).press(DID_CANCEL);
+    });
+    EXPECT_TRUE(shown);
+    StopProgram();
+    std::strcpy(runArguments, "stale");
+    StartProgram(procedure.string());
+    EXPECT_STREQ(runArguments, "");
+    EXPECT_EQ(exitShell, 0u);
+    EXPECT_EQ(startAsPM, 1u);
 }
 
 // The field takes 79 characters, all that runArguments holds: what the user
@@ -352,54 +396,66 @@ TEST_F(RunProcedureTest, ProceduresRunForRealWithTheirArgumentsUntouched)
 
 // F9 while the last run still goes asks first: Cancel leaves it running and
 // starts nothing; OK stops it with what it started, and the new run starts.
-// The run still going at exit is stopped with what it started.
+// The run still going at exit is stopped with what it started. In a terminal
+// window and as a desktop program alike.
 TEST_F(RunProcedureTest, AStillRunningProcedureIsStoppedOnlyWhenTheUserSaysSo)
 {
     const fs::path fifo = fs::path(folder) / "ready";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    OpenProcedure("held.cmd",
-                  "parse arg run\r\n"
-                  "address system 'sleep 300 & echo $! >> pids.'run\r\n"
-                  "address system 'sh -c \"trap \\\"\\\" HUP TERM; exec sleep 301\" & echo $! >> pids.'run\r\n"
-                  "address system 'echo ready >> " + fifo.string() + "'\r\n"
-                  "address system 'sleep 302'\r\n");
-    startAsPM = HaveDisplay() ? 0 : 1;
+    const fs::path procedure = fs::path(folder) / "held.cmd";
+    WriteFile(procedure.string(),
+              "parse arg run\r\n"
+              "address system 'sleep 300 & echo $! >> pids.'run\r\n"
+              "address system 'sh -c \"trap \\\"\\\" HUP TERM; exec sleep 301\" & echo $! >> pids.'run\r\n"
+              "address system 'echo ready >> " + fifo.string() + "'\r\n"
+              "address system 'sleep 302'\r\n");
     auto pidsOf = [&](const std::string& run) {
         std::vector<pid_t> pids;
         std::ifstream list(fs::path(folder) / ("pids." + run));
         for (pid_t pid; list >> pid;) pids.push_back(pid);
         return pids;
     };
-    auto runWithQuestion = [&](const char* run, ULONG answer) {
+    auto runWithQuestion = [&](const std::string& run, ULONG answer) {
         ModalScript script;
         script.onDialog(DLG_RUN_OPTIONS).setText(RUN_ARGUMENTS, run).press(BTN_RUN);
         script.onMessageBox().expectText(kStopQuestion).expectTitle("").expectStyle(MB_OKCANCEL | MB_ERROR | MB_MOVEABLE).answer(answer);
         Command(CMD_RUN);
         EXPECT_TRUE(script.finished());
     };
+    bool skipped = false;
+    for (ULONG pm : {0u, 1u}) {
+        if (!pm && !HaveDisplay()) {
+            skipped = true;
+            continue;
+        }
+        const std::string kind = pm ? "program" : "terminal";
+        SCOPED_TRACE(kind);
+        StartProgram(procedure.string());
+        startAsPM = pm;
+        RunWith([&](ModalScript::Step& step) { step.setText(RUN_ARGUMENTS, kind + "1").press(BTN_RUN); });
+        ASSERT_EQ(ReadFromRun(fifo), "ready\n");
+        const ULONG first = runSessionId;
+        const std::vector<pid_t> firstPids = pidsOf(kind + "1");
+        ASSERT_EQ(firstPids.size(), 2u);
 
-    RunWith([](ModalScript::Step& step) { step.setText(RUN_ARGUMENTS, "first").press(BTN_RUN); });
-    ASSERT_EQ(ReadFromRun(fifo), "ready\n");
-    const ULONG first = runSessionId;
-    const std::vector<pid_t> firstPids = pidsOf("first");
-    ASSERT_EQ(firstPids.size(), 2u);
+        runWithQuestion(kind + "2", MBID_CANCEL);
+        EXPECT_EQ(runSessionId, first);
+        STATUSDATA status {6, SET_SESSION_UNCHANGED, SET_SESSION_UNCHANGED};
+        EXPECT_EQ(DosSetSession(first, &status), NO_ERROR);
+        for (pid_t pid : firstPids) EXPECT_TRUE(ProcessExists(pid));
 
-    runWithQuestion("second", MBID_CANCEL);
-    EXPECT_EQ(runSessionId, first);
-    STATUSDATA status {6, SET_SESSION_UNCHANGED, SET_SESSION_UNCHANGED};
-    EXPECT_EQ(DosSetSession(first, &status), NO_ERROR);
-    for (pid_t pid : firstPids) EXPECT_TRUE(ProcessExists(pid));
+        runWithQuestion(kind + "3", MBID_OK);
+        EXPECT_NE(DosSetSession(first, &status), NO_ERROR);
+        for (pid_t pid : firstPids) EXPECT_FALSE(ProcessExists(pid)) << pid << " outlived the stop";
+        ASSERT_NE(runSessionId, first);
+        ASSERT_EQ(ReadFromRun(fifo), "ready\n");
+        const std::vector<pid_t> thirdPids = pidsOf(kind + "3");
+        ASSERT_EQ(thirdPids.size(), 2u);
 
-    runWithQuestion("third", MBID_OK);
-    EXPECT_NE(DosSetSession(first, &status), NO_ERROR);
-    for (pid_t pid : firstPids) EXPECT_FALSE(ProcessExists(pid)) << pid << " outlived the stop";
-    ASSERT_NE(runSessionId, first);
-    ASSERT_EQ(ReadFromRun(fifo), "ready\n");
-    const std::vector<pid_t> thirdPids = pidsOf("third");
-    ASSERT_EQ(thirdPids.size(), 2u);
-
-    StopProgram();
-    for (pid_t pid : thirdPids) EXPECT_FALSE(ProcessExists(pid)) << pid << " outlived the program";
+        StopProgram();
+        for (pid_t pid : thirdPids) EXPECT_FALSE(ProcessExists(pid)) << pid << " outlived the program";
+    }
+    if (skipped) GTEST_SKIP() << "no X display: run under xvfb-run -a to test runs in a terminal window";
 }
 
 // A session that cannot start (no terminal program to be found) is reported.

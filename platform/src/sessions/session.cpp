@@ -159,7 +159,7 @@ APIRET DosStartSession(STARTDATA* psd, ULONG* pidSession, PID* ppid)
         ReportFailedName(*psd, command.argv.front());
         return ErrorOfSpawn(started.error);
     }
-    const ULONG id = table.Add(started.pid, mark);
+    const ULONG id = table.Add(started.pid, mark, command.inTerminal);
     if (pidSession != nullptr)
         *pidSession = id;
     if (ppid != nullptr)

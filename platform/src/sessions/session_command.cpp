@@ -142,7 +142,7 @@ SessionCommand SessionCommandBuilder::WrapInTerminal(const STARTDATA& data, std:
     // geometry is in character cells and window managers place windows anyway.
     argv.emplace_back("-e");
     argv.insert(argv.end(), std::make_move_iterator(inner.begin()), std::make_move_iterator(inner.end()));
-    return {std::move(argv), NO_ERROR, {}, {}};
+    return {std::move(argv), NO_ERROR, {}, {}, true};
 }
 
 SessionCommand SessionCommandBuilder::Build(const STARTDATA& data)

@@ -17,6 +17,7 @@ struct SessionCommand {
     std::string failedName;              // the name that was not found
     // Variables the session gets on top of its environment ("NAME=value").
     std::vector<std::string> variables;
+    bool inTerminal = false;             // argv starts a terminal window
 };
 
 class SessionCommandBuilder {

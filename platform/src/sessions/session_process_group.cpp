@@ -34,7 +34,7 @@ using ProcessState = ProcessGroup::ProcessState;
 // blanks and parentheses, so the fields are counted from the last ')'.
 bool ReadProcessState(const char* pidText, ProcessState& result)
 {
-    char path[64];
+    char path[300];
     std::snprintf(path, sizeof path, "/proc/%s/stat", pidText);
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -126,8 +126,8 @@ int MillisecondsUntil(std::optional<ProcessGroup::Clock::time_point> deadline)
 
 } // namespace
 
-ProcessGroup::ProcessGroup(pid_t leader, std::string mark)
-    : leader_(leader), mark_(std::move(mark))
+ProcessGroup::ProcessGroup(pid_t leader, std::string mark, bool outsideMembers)
+    : leader_(leader), mark_(std::move(mark)), outsideMembers_(outsideMembers)
 {
 }
 
@@ -145,7 +145,7 @@ void ProcessGroup::Record(pid_t pid, int status)
     }
 }
 
-std::vector<pid_t> ProcessGroup::ReapAndListLive()
+void ProcessGroup::ReapGroup()
 {
     int status = 0;
     for (;;) {
@@ -166,6 +166,17 @@ std::vector<pid_t> ProcessGroup::ReapAndListLive()
         else if (pid < 0 && errno == ECHILD)
             Record(leader_, 0); // reaped elsewhere (SIGCHLD ignored): the status is lost
     }
+}
+
+bool ProcessGroup::GroupHasProcess() const
+{
+    return kill(-leader_, 0) == 0 || errno == EPERM;
+}
+
+std::vector<pid_t> ProcessGroup::ReapAndListLive()
+{
+    ReapGroup();
+    int status = 0;
     const std::vector<ProcessState> all = AllProcesses();
     const std::set<pid_t> members = MembersOf(all);
     const pid_t self = getpid();
@@ -173,8 +184,11 @@ std::vector<pid_t> ProcessGroup::ReapAndListLive()
     for (const ProcessState& process : all) {
         const bool member = members.count(process.pid) != 0;
         if (!IsGone(process.state)) {
-            if (member)
+            if (member) {
                 live.push_back(process.pid);
+                if (process.group != leader_)
+                    outsideMembers_ = true;
+            }
             continue;
         }
         // An adopted orphan that ended has no environment left to show its
@@ -189,11 +203,6 @@ std::vector<pid_t> ProcessGroup::ReapAndListLive()
         }
     }
     return live;
-}
-
-void ProcessGroup::ReapEnded()
-{
-    ReapAndListLive();
 }
 
 bool ProcessGroup::HasUnreapedChild()
@@ -232,10 +241,18 @@ std::set<pid_t> ProcessGroup::MembersOf(const std::vector<ProcessState>& all)
     return members;
 }
 
+// Looking through every process of the system costs as much as starting a
+// small program, so it is done only when the cheap answers run out: while the
+// leader lives, the session lives; once the leader and its group are gone,
+// only a session known to reach outside its group is looked for further.
 bool ProcessGroup::HasLiveMember()
 {
-    const std::vector<pid_t> live = ReapAndListLive();
-    return !leaderReaped_ || HasUnreapedChild() || !live.empty();
+    ReapGroup();
+    if (!leaderReaped_ || GroupHasProcess())
+        return true;
+    if (!outsideMembers_)
+        return false;
+    return !ReapAndListLive().empty() || HasUnreapedChild();
 }
 
 void ProcessGroup::Signal(int signal)
@@ -248,16 +265,15 @@ void ProcessGroup::Signal(int signal)
 
 bool ProcessGroup::Reached(Goal goal, std::vector<pid_t>& pending)
 {
-    const std::vector<pid_t> live = ReapAndListLive();
+    ReapGroup();
     pending.clear();
-    if (!leaderReaped_)
+    if (!leaderReaped_) {
         pending.push_back(leader_);
-    if (goal == Goal::LeaderEnded)
-        return pending.empty();
-    for (pid_t member : live) {
-        if (member != leader_)
-            pending.push_back(member);
+        return false;
     }
+    if (goal == Goal::LeaderEnded || (!GroupHasProcess() && !outsideMembers_))
+        return true;
+    pending = ReapAndListLive();
     // An ended member that is not reaped yet still counts; its parent, a
     // member too, will reap it.
     return pending.empty() && !HasUnreapedChild();

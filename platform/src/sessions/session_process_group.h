@@ -27,7 +27,10 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // mark: the "NAME=value" entry of the session's environment, or empty.
-    ProcessGroup(pid_t leader, std::string mark);
+    // outsideMembers: whether the session is known to reach outside its
+    // group from the start (a terminal window runs its program in a group of
+    // its own); otherwise that is learnt when it is seen.
+    ProcessGroup(pid_t leader, std::string mark, bool outsideMembers);
 
     pid_t Leader() const { return leader_; }
     bool LeaderEnded() const { return leaderReaped_; }
@@ -35,8 +38,6 @@ public:
     // reaped it for us).
     int LeaderStatus() const { return leaderStatus_; }
 
-    // Reaps the members that are our children and have ended.
-    void ReapEnded();
     // Whether a process of the session is still alive (reaps first).
     bool HasLiveMember();
 
@@ -67,7 +68,11 @@ public:
     };
 
 private:
-    // Reaps what ended and returns the members still alive.
+    // Reaps the group's ended members and the leader.
+    void ReapGroup();
+    bool GroupHasProcess() const;
+    // Looks through every process: reaps what ended and returns the members
+    // still alive.
     std::vector<pid_t> ReapAndListLive();
     std::set<pid_t> MembersOf(const std::vector<ProcessState>& all);
     bool HasUnreapedChild();
@@ -78,6 +83,7 @@ private:
     std::string mark_;
     // The process groups that members were seen in.
     std::set<pid_t> knownGroups_;
+    bool outsideMembers_;
     bool leaderReaped_ = false;
     int leaderStatus_ = 0;
 };

@@ -8,10 +8,10 @@ SessionTable& SessionTable::Instance()
     return table;
 }
 
-ULONG SessionTable::Add(pid_t leader, std::string mark)
+ULONG SessionTable::Add(pid_t leader, std::string mark, bool inTerminal)
 {
     const ULONG id = ++lastId_;
-    sessions_.emplace(id, Session {ProcessGroup(leader, std::move(mark))});
+    sessions_.emplace(id, Session {ProcessGroup(leader, std::move(mark), inTerminal)});
     return id;
 }
 

@@ -26,7 +26,7 @@ public:
 
     // The id that the next Add returns.
     ULONG NextId() const { return lastId_ + 1; }
-    ULONG Add(pid_t leader, std::string mark);
+    ULONG Add(pid_t leader, std::string mark, bool inTerminal);
     Session* Find(ULONG id);
     Session* FindByLeader(pid_t leader);
     std::map<ULONG, Session>& All() { return sessions_; }
