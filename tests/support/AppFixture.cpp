@@ -42,6 +42,8 @@ void AppFixture::TearDown()
         StopProgram();
     }
     StopProgram();
+    // The next test starts untitled, as the program does without an argument.
+    fileName[0] = '\0';
     GuardUnscriptedModals(false);
     std::filesystem::remove_all(folder);
 }
