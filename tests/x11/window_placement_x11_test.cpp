@@ -45,7 +45,6 @@ bool Framed(QWidget* widget)
 
 TEST_F(WindowPlacementX11Test, AStoredPlacementIsTakenOnlyWhenItGivesAReachableWindowOfASaneSize)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     struct Case {
         const char* name;
         LONG x, y, cx, cy;
@@ -60,12 +59,13 @@ TEST_F(WindowPlacementX11Test, AStoredPlacementIsTakenOnlyWhenItGivesAReachableW
         {"title bar above the screen", 100, 760, 600, 300, false},
         {"saved on a larger screen, beyond this one's edge", 1200, 500, 600, 400, false},
     };
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    ASSERT_EQ(screen.size(), QSize(1024, 768));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StoreWindowSize(c.x, c.y, c.cx, c.cy);
         StartProgram();
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        ASSERT_EQ(screen.size(), QSize(1024, 768));
         QWidget* frame = pm::WidgetOf(Frame());
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(Framed(frame)) << "the window was never mapped";

@@ -49,6 +49,7 @@ std::string NetWmName(QWidget* widget)
 TEST_F(WindowSystemX11Test, ABoxWithAnEmptyTitleShowsAnEmptyTitleBar)
 {
     StartProgram();
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     ModalScript script;
     std::string shown;
     script.onMessageBox().run([&](HWND box) {
@@ -62,6 +63,7 @@ TEST_F(WindowSystemX11Test, ABoxWithAnEmptyTitleShowsAnEmptyTitleBar)
     ASSERT_NE(shown.find("_NET_WM_NAME"), std::string::npos) << shown;
     const std::string value = shown.substr(shown.find('"') + 1, shown.rfind('"') - shown.find('"') - 1);
     EXPECT_EQ(value.find_first_not_of(' '), std::string::npos) << shown;
+    std::printf("box title as X holds it: %s", shown.c_str());
 }
 
 TEST_F(WindowSystemX11Test, TheHelpWindowOpensWhollyOnTheScreen)
@@ -77,6 +79,8 @@ TEST_F(WindowSystemX11Test, TheHelpWindowOpensWhollyOnTheScreen)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(screen.size(), QSize(1024, 768));
     const QRect decorated = help->frameGeometry();
+    std::printf("help window frame at %d,%d %dx%d\n", decorated.x(), decorated.y(), decorated.width(),
+                decorated.height());
     EXPECT_TRUE(screen.contains(decorated)) << "help window frame at " << decorated.x() << "," << decorated.y() << " "
                                             << decorated.width() << "x" << decorated.height();
 }
