@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
   libgtest-dev googletest
   regina-rexx libregina3
-  xterm xvfb xauth openbox x11-utils xdotool imagemagick
+  xterm xvfb xauth openbox x11-utils xdotool imagemagick libxcb1-dev
   fonts-dejavu-core
 )
 if [ "${QUILLET_SETUP_BENCH:-0}" = 1 ]; then packages+=(vim-nox); fi
