@@ -2,6 +2,7 @@
 // (1024 x 768, with a window manager): a placement that would leave the
 // window unmapped, oversized or out of reach gives way to the default one.
 #include "AppFixture.h"
+#include "XScreen.h"
 
 #include "state/EditorState.h"
 
@@ -36,12 +37,6 @@ protected:
     }
 };
 
-// Waits until the window manager has mapped and framed the window.
-bool Framed(QWidget* widget)
-{
-    QWindow* window = widget->windowHandle();
-    return window && QTest::qWaitFor([&] { return window->isExposed() && window->frameMargins().top() > 0; }, 10000);
-}
 
 TEST_F(WindowPlacementX11Test, AStoredPlacementIsTakenOnlyWhenItGivesAReachableWindowOfASaneSize)
 {

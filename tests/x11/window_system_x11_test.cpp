@@ -2,6 +2,7 @@
 // (1024 x 768, with a window manager): the title of a box with an empty
 // title, and where the help window opens.
 #include "AppFixture.h"
+#include "XScreen.h"
 
 #include "framework/Help.h"
 #include "framework/MessageBoxes.h"
@@ -27,11 +28,6 @@ namespace fs = std::filesystem;
 
 class WindowSystemX11Test : public AppFixture {};
 
-bool Framed(QWidget* widget)
-{
-    QWindow* window = widget->windowHandle();
-    return window && QTest::qWaitFor([&] { return window->isExposed() && window->frameMargins().top() > 0; }, 10000);
-}
 
 // The title the window manager shows, as the X server holds it.
 std::string NetWmName(QWidget* widget)
