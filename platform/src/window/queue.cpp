@@ -27,8 +27,9 @@ std::deque<QMSG> postedMessages;
 PMMODALHOOK modalHook = nullptr;
 void* modalHookContext = nullptr;
 
-// When the window system's events were last processed, and how long long
-// work may keep them waiting before WinKeepAlive processes them.
+// When the window system's events were last processed, and how long a
+// stretch of work on this thread may keep them waiting before WinKeepAlive
+// lets them in.
 std::chrono::steady_clock::time_point lastServed;
 std::chrono::milliseconds keepAliveInterval{100};
 
