@@ -57,8 +57,20 @@ QRect ControlButton::TextRect(const QRect& area) const
 
 void ControlButton::DrawText(QPainter& painter, const QRect& area) const
 {
-    style()->drawItemText(&painter, area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
-                          isEnabled(), text(), QPalette::WindowText);
+    constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
+    if (isEnabled()) {
+        style()->drawItemText(&painter, area, flags, palette(), true, text(), QPalette::WindowText);
+        return;
+    }
+    // The palette's light grey for disabled text vanishes on the grey face;
+    // an etched label, white under dark grey, reads as disabled and stays
+    // legible.
+    painter.save();
+    painter.setPen(Qt::white);
+    style()->drawItemText(&painter, area.translated(1, 1), flags, palette(), true, text(), QPalette::NoRole);
+    painter.setPen(QColor(128, 128, 128));
+    style()->drawItemText(&painter, area, flags, palette(), true, text(), QPalette::NoRole);
+    painter.restore();
 }
 
 }  // namespace bpmcc

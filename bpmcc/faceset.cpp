@@ -67,6 +67,18 @@ const QImage& FaceSet::Image(FaceState state) const
     return normal_;
 }
 
+QChar FaceSet::LabelMnemonic() const
+{
+    if (IsEmpty() || source_ != "library")
+        return QChar();
+    switch (buttonId_) {
+    case 1: return QChar('O');
+    case 2: return QChar('C');
+    case 998: return QChar('H');
+    default: return QChar();
+    }
+}
+
 QString FaceSet::Describe(FaceState state) const
 {
     if (IsEmpty())

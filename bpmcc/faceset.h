@@ -24,6 +24,9 @@ public:
     bool HasOwnFace(FaceState state) const;
     // Which bitmap shows for a state, as "program:1154" or "library:3001".
     QString Describe(FaceState state) const;
+    // The letter that the label of one of the library's own faces underlines
+    // ("~OK", "~Cancel", "~Help"); null for the program's faces and for none.
+    QChar LabelMnemonic() const;
 
 private:
     static FaceSet LoadFrom(HMODULE module, const QString& source, USHORT buttonId);

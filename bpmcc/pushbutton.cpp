@@ -24,6 +24,17 @@ void PushButton::SetDefault(bool isDefault)
     update();
 }
 
+bool PushButton::MatchesMnemonic(USHORT character) const
+{
+    const std::string& text = pm::StoredText(Window());
+    if (!pm::MnemonicOf(text).isNull())
+        return pm::MnemonicMatches(text, character);
+    // A face carries its own label: the letter the user sees underlined is
+    // the one that presses the button.
+    const QChar shown = faces_.LabelMnemonic();
+    return !shown.isNull() && shown.toCaseFolded() == QChar(character).toCaseFolded();
+}
+
 // Posted, as the platform's own push buttons do, so the dialog sees the
 // command after the click has been fully handled.
 void PushButton::SendCommand()
@@ -57,10 +68,13 @@ void PushButton::paintEvent(QPaintEvent*)
         area.adjust(1, 1, -1, -1);
     }
     const FaceState state = CurrentState();
-    if (faces_.IsEmpty())
+    if (faces_.IsEmpty()) {
         DrawPlainButton(painter, area, state);
-    else
-        DrawFace(painter, area, state);
+        return;
+    }
+    DrawFace(painter, area, state);
+    // A face is a picture: a veil of the face's grey dims it, label and all,
+    // without hiding it.
     if (!isEnabled())
         painter.fillRect(rect(), QColor(192, 192, 192, 150));
 }

@@ -12,6 +12,9 @@ public:
     PushButton(HWND hwnd, USHORT id, ULONG style, QWidget* parent);
 
     void SetDefault(bool isDefault);
+    // Whether character is the button's mnemonic: the one its text marks,
+    // else the one its face's label shows.
+    bool MatchesMnemonic(USHORT character) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

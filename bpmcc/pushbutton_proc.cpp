@@ -49,6 +49,8 @@ MRESULT PushButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_QUERYDLGCODE:
         return MRFROMLONG(DLGC_BUTTON | DLGC_PUSHBUTTON | ((pm::StyleOf(hwnd) & BBS_DEFAULT) ? DLGC_DEFAULT : 0));
     case WM_MATCHMNEMONIC:
+        if (button)
+            return MRFROMLONG(button->MatchesMnemonic(SHORT1FROMMP(mp1)) ? TRUE : FALSE);
         return MatchMnemonic(hwnd, mp1);
     case BM_CLICK:
         if (button)

@@ -179,6 +179,10 @@ void LoadFile(HWND owner, PCSZ path)
             WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(transferBuffer), MPFROMLONG(read));
             WinSendMsg(hwndEdit, MLM_IMPORT, MPFROMP(&insertionPoint), MPFROMLONG(read));
             total += read;
+            // A large file takes a while: the window keeps painting, and
+            // what the user types meanwhile is dropped, not put into a
+            // half-loaded text.
+            WinKeepAlive(hab);
         }
         if (!failed) SetChanged(FALSE);
         DosFreeMem(transferBuffer);

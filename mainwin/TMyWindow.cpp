@@ -10,6 +10,7 @@
 #include "procedures/RexxBook.h"
 #include "procedures/RunProcedure.h"
 #include "procedures/TRexxTryDlg.h"
+#include "mainwin/WindowPlacement.h"
 #include "resources/ids.h"
 #include "state/Document.h"
 #include "state/EditorState.h"
@@ -39,10 +40,17 @@ TMyWindow::TMyWindow()
 {
     LoadSettings();
     if (windowRect[2] != 0) {
-        x = static_cast<SHORT>(windowRect[0]);
-        y = static_cast<SHORT>(windowRect[1]);
-        cx = static_cast<SHORT>(windowRect[2]);
-        cy = static_cast<SHORT>(windowRect[3]);
+        const SHORT storedX = static_cast<SHORT>(windowRect[0]);
+        const SHORT storedY = static_cast<SHORT>(windowRect[1]);
+        const SHORT storedCx = static_cast<SHORT>(windowRect[2]);
+        const SHORT storedCy = static_cast<SHORT>(windowRect[3]);
+        // A placement that would hide the window keeps the default one.
+        if (PlacementUsable(storedX, storedY, storedCx, storedCy, QueryDesktopLimits(ID_MAIN_WINDOW))) {
+            x = storedX;
+            y = storedY;
+            cx = storedCx;
+            cy = storedCy;
+        }
     }
     Create();
     ::hwndFrame = TWindow::hwndFrame;

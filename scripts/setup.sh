@@ -13,7 +13,7 @@ packages=(
   qt6-tools-dev qt6-tools-dev-tools libqt6help6 libqt6sql6-sqlite
   libgtest-dev googletest
   regina-rexx libregina3 libregina3-dev
-  xterm xvfb xauth openbox x11-utils xdotool imagemagick xclip
+  xterm xvfb xauth openbox x11-utils xdotool imagemagick xclip libxcb1-dev
   fonts-dejavu-core
   desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl shared-mime-info libglib2.0-bin
   man-db file dpkg-dev lintian

@@ -3,7 +3,6 @@
 #include "resources/ids.h"
 #include "state/EditorState.h"
 
-#include <cctype>
 #include <cstring>
 
 void SetFileName(PCSZ path)
@@ -34,16 +33,18 @@ void UpdateTitle()
         // The title shows the name in upper case; fileName keeps the case
         // that reaches the file, which matters on a case-sensitive system.
         // A path too long for the title loses its start, so that the file's
-        // own name stays in sight.
+        // own name stays in sight; it is cut between characters, not inside
+        // one.
         const char* shown = fileName;
         const std::size_t room = sizeof title - 1 - used;
         if (std::strlen(fileName) > room) {
             append("...");
             shown = fileName + std::strlen(fileName) - (room - 3);
+            while ((static_cast<unsigned char>(*shown) & 0xc0) == 0x80) ++shown;
         }
-        for (; *shown != '\0' && used + 1 < sizeof title; ++shown)
-            title[used++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*shown)));
-        title[used] = '\0';
+        const std::size_t nameStart = used;
+        append(shown);
+        WinUpper(hab, 0, 0, title + nameStart);
     } else {
         WinLoadString(hab, 0, STR_UNTITLED, sizeof textBuffer, textBuffer);
         append(textBuffer);

@@ -68,6 +68,35 @@ TEST_F(StartupTest, TheTitleShowsTheFullPathInUpperCaseAndTheNameKeepsItsCase)
     EXPECT_EQ(std::string(fileName), folder + "/Proc.cmd");
 }
 
+TEST_F(StartupTest, EveryLetterOfTheNameIsUpperCaseInTheTitle)
+{
+    StartProgram();
+    const std::string path = folder + "/café ñ.cmd";
+    SetFileName(path.c_str());
+    std::string upper = folder;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(Title(), "Quillet for OS/2 - " + upper + "/CAFÉ Ñ.CMD");
+    EXPECT_STREQ(fileName, path.c_str());
+}
+
+// A path of two-byte letters, cut for the title, is cut between letters.
+TEST_F(StartupTest, ALongPathIsCutBetweenLetters)
+{
+    StartProgram();
+    for (const std::string& padding : {std::string(""), std::string("x")}) {
+        std::string path = "/" + padding;
+        while (path.size() < 245) path += "é";
+        path += "/é.cmd";
+        SetFileName(path.c_str());
+        const std::string title = Title();
+        const std::string shown = title.substr(std::string("Quillet for OS/2 - ...").size());
+        ASSERT_FALSE(shown.empty());
+        EXPECT_NE(static_cast<unsigned char>(shown[0]) & 0xc0, 0x80) << "starts inside a letter";
+        EXPECT_EQ(shown.substr(shown.size() - 7), "/É.CMD");
+        EXPECT_EQ(shown.find("é"), std::string::npos);
+    }
+}
+
 // A path longer than the title has room for loses its start, not its name.
 TEST_F(StartupTest, ALongPathKeepsItsFileNameInTheTitle)
 {

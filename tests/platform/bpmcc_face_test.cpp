@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <cstdlib>
+
 namespace bpmcc_test {
 namespace {
 
@@ -121,6 +123,25 @@ TEST_F(BpmccTest, ButtonWithoutFacesIsDrawnWithItsText)
         for (int x = 2; x < painted.width() - 2; ++x)
             darkPixels += qGray(painted.pixel(x, y)) < 64;
     EXPECT_GT(darkPixels, 20);
+}
+
+// A disabled button still shows its label, in the etched grey of a disabled
+// control, so the user can read what is not available.
+TEST_F(BpmccTest, ADisabledButtonWithoutFacesKeepsItsLabel)
+{
+    const HWND hwnd = Create(WC_BORBTN, "~Apply", BBS_PUSHBUTTON, 268);
+    auto labelPixels = [hwnd] {
+        // Inside the bevel, pixels that stand out from the grey face.
+        const QImage painted = pm::WidgetOf(hwnd)->grab().toImage();
+        int count = 0;
+        for (int y = 4; y < painted.height() - 4; ++y)
+            for (int x = 4; x < painted.width() - 4; ++x) count += std::abs(qGray(painted.pixel(x, y)) - 192) > 40;
+        return count;
+    };
+    const int enabled = labelPixels();
+    ASSERT_GT(enabled, 20);
+    WinEnableWindow(hwnd, FALSE);
+    EXPECT_GT(labelPixels(), enabled / 2);
 }
 
 TEST_F(BpmccTest, DefaultButtonIsRingedOutsideItsFace)

@@ -517,6 +517,32 @@ TEST_F(FileDlgTest, TheSubclassProcedureSeesTheMessagesAndTheHelpButton)
     EXPECT_EQ(Seen().userWordAtHelp, (std::vector<PVOID>{&record}));
 }
 
+// Alt and the letter a button's face underlines press it, also while the
+// focus is in the entry field, where the letter alone is typed.
+TEST_F(FileDlgTest, AltAndAnUnderlinedLetterPressTheButtonFromTheEntryField)
+{
+    Seen() = {};
+    FILEDLG record = Record(kOpenFlags, base + "/*.CMD");
+    record.pfnDlgProc = RecordingFileDlgProc;
+    ModalScript script;
+    script.onDialog(kTemplate).run([](HWND dialog) {
+        HWND entry = WinWindowFromID(dialog, DID_FILENAME_ED);
+        WinSetWindowText(entry, "a.cmd");
+        ASSERT_EQ(FocusedId(), DID_FILENAME_ED);
+        Type(Qt::Key_H, Qt::AltModifier);
+        PmPumpMessages();
+        EXPECT_EQ(Seen().userWordAtHelp.size(), 1u) << "Alt+H is the Help button";
+        char text[32] = {};
+        WinQueryWindowText(entry, sizeof text, text);
+        EXPECT_STREQ(text, "a.cmd");
+        ASSERT_EQ(FocusedId(), DID_FILENAME_ED);
+        Type(Qt::Key_C, Qt::AltModifier);
+    });
+    Run(record);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(record.lReturn, LONG(DID_CANCEL)) << "Alt+C is the Cancel button";
+}
+
 TEST_F(FileDlgTest, AFolderThatCannotBeReadShowsEmptyLists)
 {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <gtest/gtest-spi.h>
 #include <QKeyEvent>
+#include <QTest>
+#include <QWindow>
 #include <QWidget>
 
 #include "window/wm.h"
@@ -103,6 +105,59 @@ TEST_F(MessageBoxTest, EnterPressesTheDefaultButtonAndEscapeCancels)
     }
 }
 
+// Esc reaches the box through whichever of its buttons has the focus, as a
+// user's key does: it answers Cancel, or the only answer a box has, and
+// leaves a box without either open.
+TEST_F(MessageBoxTest, EscapeOnAnyFocusedButtonAnswersCancelOrTheOnlyButton)
+{
+    constexpr USHORT kStillOpen = 0x7777;
+    struct Case {
+        const char* name;
+        ULONG style;
+        ULONG expected;
+    } cases[] = {
+        {"OK", MB_OK, MBID_OK},
+        {"OK with Help", MB_OK | MB_HELP, MBID_OK},
+        {"OK/Cancel", MB_OKCANCEL, MBID_CANCEL},
+        {"Yes/No/Cancel", MB_YESNOCANCEL, MBID_CANCEL},
+        {"Retry/Cancel", MB_RETRYCANCEL, MBID_CANCEL},
+        {"Enter", MB_ENTER, MBID_ENTER},
+        {"Cancel", MB_CANCEL, MBID_CANCEL},
+        {"Yes/No", MB_YESNO, kStillOpen},
+        {"Abort/Retry/Ignore", MB_ABORTRETRYIGNORE, kStillOpen},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t focused = 0;; ++focused) {
+            SCOPED_TRACE(std::string(c.name) + ", button " + std::to_string(focused));
+            ModalScript script;
+            bool focusedExists = false;
+            script.onMessageBox().run([&](HWND box) {
+                std::vector<HWND> buttons;
+                for (HWND child = WinQueryWindow(box, QW_TOP); child; child = WinQueryWindow(child, QW_NEXT))
+                    if (pm::ClassNameOf(child) == "#3") buttons.push_back(child);
+                focusedExists = focused < buttons.size();
+                if (focusedExists) {
+                    WinSetFocus(HWND_DESKTOP, buttons[focused]);
+                    PmPumpMessages();
+                    QWidget* focus = QApplication::focusWidget();
+                    ASSERT_TRUE(focus && pm::WindowOfWidget(focus) == buttons[focused]);
+                    // Through the window system, as a user's key arrives: the
+                    // focused widget gets it first.
+                    QTest::keyClick(focus->window()->windowHandle(), Qt::Key_Escape);
+                    PmPumpMessages();
+                }
+                // The first answer counts: a box that Esc answered ignores
+                // this command, one that Esc left open returns it.
+                WinPostMsg(box, WM_COMMAND, MPFROMSHORT(kStillOpen), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+            });
+            ULONG result = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "t", "", 1, c.style);
+            if (!focusedExists) break;
+            EXPECT_EQ(result, c.expected);
+            EXPECT_TRUE(script.finished());
+        }
+    }
+}
+
 TEST_F(MessageBoxTest, EscapeDoesNotAnswerAYesNoBox)
 {
     ModalScript script;
@@ -118,15 +173,32 @@ TEST_F(MessageBoxTest, EscapeDoesNotAnswerAYesNoBox)
     EXPECT_EQ(calls, 1);
 }
 
+// Disabled, not greyed out: the owner keeps the look of an enabled window,
+// while no key or click reaches it.
 TEST_F(MessageBoxTest, TheOwnerIsDisabledWhileTheBoxIsOpen)
 {
     HWND owner = CreateLoggingWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 100, 100);
     ModalScript script;
     script.onMessageBox()
-        .run([owner](HWND) { EXPECT_FALSE(pm::WidgetOf(owner)->isEnabled()); })
+        .run([this, owner](HWND) {
+            EXPECT_FALSE(WinIsWindowEnabled(owner));
+            EXPECT_TRUE(pm::WidgetOf(owner)->isEnabled());
+            QTest::keyClick(pm::WidgetOf(owner), Qt::Key_A);
+            QTest::mouseClick(pm::WidgetOf(owner), Qt::LeftButton);
+            PmPumpMessages();
+            EXPECT_TRUE(Received(WM_CHAR).empty());
+            EXPECT_TRUE(Received(WM_BUTTON1DOWN).empty());
+        })
         .answer(MBID_OK);
     WinMessageBox(HWND_DESKTOP, owner, "t", "", 1, MB_OK);
-    EXPECT_TRUE(pm::WidgetOf(owner)->isEnabled());
+    EXPECT_TRUE(WinIsWindowEnabled(owner));
+    const std::vector<LoggedMessage> enables = Received(WM_ENABLE);
+    ASSERT_EQ(enables.size(), 2u);
+    EXPECT_EQ(enables[0].mp1, FALSE);
+    EXPECT_EQ(enables[1].mp1, TRUE);
+    QTest::keyClick(pm::WidgetOf(owner), Qt::Key_A);
+    PmPumpMessages();
+    EXPECT_FALSE(Received(WM_CHAR).empty());
 }
 
 TEST_F(MessageBoxTest, AnUnscriptedBoxFailsTheScriptInsteadOfHanging)

@@ -1,7 +1,7 @@
 // The clipboard is the desktop's: text copied in Quillet pastes into other
 // programs with LF line ends, and their text pastes into Quillet with the
-// document's own. xclip plays the other program on a real X server: the one
-// DISPLAY names, or an Xvfb started for these tests.
+// document's own. xclip plays the other program on the X screen the test
+// runs on.
 #include "AppFixture.h"
 
 #include "EditControl.h"
@@ -18,54 +18,10 @@
 #include <QProcess>
 #include <QTimer>
 
-#include <cstdlib>
 #include <string>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-
-// Starts Xvfb when no display is given, before the first test makes the
-// application; it ends with the test program.
-class XServer : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display) return;
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        server = fork();
-        ASSERT_GE(server, 0);
-        if (server == 0) {
-            close(pipeFds[0]);
-            const std::string fd = std::to_string(pipeFds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        char number[16] = {};
-        const ssize_t got = read(pipeFds[0], number, sizeof number - 1);
-        close(pipeFds[0]);
-        ASSERT_GT(got, 0) << "Xvfb did not start";
-        setenv("DISPLAY", (":" + std::string(number, static_cast<std::size_t>(got - 1))).c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (server <= 0) return;
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
-        unsetenv("DISPLAY");
-    }
-
-private:
-    pid_t server = 0;
-};
-
-[[maybe_unused]] const auto* const xServer = ::testing::AddGlobalTestEnvironment(new XServer);
 
 // Runs an event loop until `done` fires; Qt serves the clipboard meanwhile.
 // The timer only keeps a broken run from hanging.

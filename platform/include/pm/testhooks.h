@@ -14,6 +14,10 @@ void PmSetModalHook(PMMODALHOOK hook, void* context);
 // Processes Qt's events and the message queue until both are empty.
 void PmPumpMessages();
 
+// How long WinKeepAlive lets the window system wait (100 ms unless set); 0
+// makes every call process the window system's events.
+void PmSetKeepAliveInterval(ULONG milliseconds);
+
 // Presses a button as a click would: its widget is clicked, so the control's
 // own notifications and commands follow.
 BOOL PmPressButton(HWND hwndButton);

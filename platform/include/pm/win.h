@@ -516,6 +516,12 @@ BOOL WinPeekMsg(HAB hab, QMSG* pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULO
 MRESULT WinDispatchMsg(HAB hab, const QMSG* pqmsg);
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Called now and then during long work on the program's one thread (reading
+// a large file): lets the windows repaint and the window manager see that
+// the program is alive, while the user's input is dropped and posted
+// messages wait. Cheap to call often: it acts only when the window system
+// has waited a tenth of a second; TRUE when it did.
+BOOL WinKeepAlive(HAB hab);
 constexpr ULONG PM_REMOVE = 0x0001;
 constexpr ULONG PM_NOREMOVE = 0x0000;
 
@@ -578,6 +584,10 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, RECTL* prcl, LONG clrFore
 // System.
 BOOL WinAlarm(HWND hwndDesktop, ULONG rgfType);
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
+// The part of each screen that panels and docks leave to windows, in desktop
+// coordinates, the primary screen first. Fills at most cAreas rectangles and
+// returns the number of screens (0 without a screen).
+ULONG WinQueryWorkAreas(HWND hwndDesktop, RECTL* prclAreas, ULONG cAreas);
 HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad);
 BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptrNew);
 HPOINTER WinQueryPointer(HWND hwndDesktop);
@@ -586,6 +596,15 @@ BOOL WinQueryClipbrdFmtInfo(HAB hab, ULONG fmt, ULONG* prgfFmtInfo);
 // Resources.
 LONG WinLoadString(HAB hab, HMODULE hmod, ULONG id, LONG cchMax, PSZ pchBuffer);
 LONG WinLoadMessage(HAB hab, HMODULE hmod, ULONG id, LONG cchMax, PSZ pchBuffer);
+
+// Converts the text at psz to upper case in place and returns its new length
+// in bytes. Text is UTF-8 (code page 0 or 1208); it never grows, so a letter
+// whose capital would take more bytes keeps its case.
+ULONG WinUpper(HAB hab, ULONG idcp, ULONG idcc, PSZ psz);
+
+// The size in pixels of a menu bar built from menu resource idMenu with all
+// its items on one line; FALSE when the resource cannot be loaded.
+BOOL WinQueryMenuBarSize(HMODULE hmod, ULONG idMenu, LONG* pcx, LONG* pcy);
 
 // Message boxes.
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow,

@@ -57,6 +57,9 @@ QString QtMnemonicText(const std::string& text);
 // regardless of case.
 bool MnemonicMatches(const std::string& text, USHORT character);
 
+// The mnemonic character of a window text, or a null QChar when it has none.
+QChar MnemonicOf(const std::string& text);
+
 namespace res {
 
 // The real path under which hmod's resources are registered: the executable's

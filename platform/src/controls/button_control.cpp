@@ -1,6 +1,7 @@
 // The button control (WC_BUTTON): push buttons, check boxes and radio
 // buttons over Qt's buttons, with PM's commands and notifications.
 #include "controls/controls.h"
+#include "window/window_table.h"
 #include "window/wm.h"
 
 #include "pm/testhooks.h"
@@ -142,7 +143,10 @@ BOOL PmPressButton(HWND hwndButton)
 {
     QWidget* widget = pm::WidgetOf(hwndButton);
     if (!widget) return FALSE;
-    if (!widget->isEnabled() || !widget->isVisible()) return FALSE;
+    // A window held for a modal window takes no clicks, though it is not
+    // greyed out.
+    if (!widget->isEnabled() || !widget->isVisible() || !WinIsWindowEnabled(pm::TopLevelWindowOf(hwndButton)))
+        return FALSE;
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->click();
         return TRUE;

@@ -44,7 +44,7 @@ struct BoxState {
     ULONG style = 0;
     ULONG result = MBID_ERROR;
     bool done = false;
-    ULONG escapeResult = 0;  // what Esc and the close button answer; 0: nothing
+    ULONG escapeResult = 0;  // what Esc and the close button answer: Cancel, or the only answer; 0: nothing
     ULONG defaultButton = 0;
     PFNWP frameProc = nullptr;
 };
@@ -62,7 +62,9 @@ MRESULT BoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     BoxState& box = it->second;
     switch (msg) {
     case WM_COMMAND:
-        box.result = SHORT1FROMMP(mp1);
+        // The first answer counts; a second click queued behind it does not
+        // change what the box returns.
+        if (!box.done) box.result = SHORT1FROMMP(mp1);
         box.done = true;
         return nullptr;
     case WM_HELP:
@@ -72,7 +74,7 @@ MRESULT BoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_CLOSE:
     case WM_SYSCOMMAND:
         if (msg == WM_SYSCOMMAND && SHORT1FROMMP(mp1) != SC_CLOSE) return nullptr;
-        if (box.escapeResult) {
+        if (box.escapeResult && !box.done) {
             box.result = box.escapeResult;
             box.done = true;
         }
@@ -177,7 +179,9 @@ HWND BuildBox(HWND hwndOwner, PCSZ text, PCSZ caption, ULONG idWindow, ULONG sty
         x += widths[i] + kSpacing;
         if (buttons[i].id == MBID_CANCEL) state.escapeResult = MBID_CANCEL;
     }
-    if (!state.escapeResult && buttons.size() == 1 && buttons[0].id == MBID_OK) state.escapeResult = MBID_OK;
+    // A box with one answer (Help is not one) gives that answer to Esc.
+    std::size_t answers = buttons.size() - ((style & MB_HELP) ? 1 : 0);
+    if (!state.escapeResult && answers == 1) state.escapeResult = buttons[0].id;
     state.defaultButton = buttons[defaultIndex].id;
     state.frameProc = WinSubclassWindow(box, BoxProc);
     Boxes()[box] = state;

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -266,11 +267,27 @@ void HelpWindow::placeBeside(QWidget* anchor)
     const QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect available = screen->availableGeometry();
+    // The window manager's frame goes around the window, and is known only
+    // once a window is shown: the application's frame stands in for it.
+    QMargins decoration = anchor->windowHandle() ? anchor->windowHandle()->frameMargins() : QMargins();
+    if (decoration.isNull()) {
+        const int border = 4;
+        decoration = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
+    }
+    const int horizontal = decoration.left() + decoration.right();
+    const int vertical = decoration.top() + decoration.bottom();
+    // The whole window, frame and all, fits on the screen.
+    resize(std::min(width(), available.width() - horizontal), std::min(height(), available.height() - vertical));
+    const int outerWidth = width() + horizontal;
+    const int outerHeight = height() + vertical;
     // Beside the application where there is room, so neither hides the
     // other; otherwise at the screen's right edge.
-    int x = frame.right() + 8;
-    if (x + width() > available.right()) x = std::max(available.left(), available.right() - width());
-    const int y = std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() - height()));
+    const int availableRight = available.x() + available.width();
+    const int availableBottom = available.y() + available.height();
+    int x = frame.x() + frame.width() + 8;
+    if (x + outerWidth > availableRight) x = std::max(available.x(), availableRight - outerWidth);
+    const int y = std::clamp(frame.y(), available.y(), std::max(available.y(), availableBottom - outerHeight));
+    // move() places the frame's outer corner.
     move(x, y);
 }
 

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <algorithm>
+#include <cstring>
 
 namespace pm {
 
@@ -40,7 +41,7 @@ public:
         if (QApplication::activePopupWidget()) return false;
         HWND frame = TopLevelWindowOf(WindowOfWidget(widget));
         Window* window = FindWindow(frame);
-        if (!window || !window->frame || !window->widget || !window->widget->isEnabled()) return false;
+        if (!window || !window->frame || !WinIsWindowEnabled(frame)) return false;
         for (const res::AccelEntry& entry : window->frame->accelerators) {
             if (!KeyMatchesAccelerator(*key, entry.fs, entry.key)) continue;
             ULONG msg = (entry.fs & AF_SYSCOMMAND) ? WM_SYSCOMMAND : (entry.fs & AF_HELP) ? WM_HELP : WM_COMMAND;
@@ -156,6 +157,14 @@ void SetHelpKeyHandler(HelpKeyHandler handler) { helpKeyHandler = handler; }
 
 namespace {
 
+// Qt gives a window whose title is empty the application's name instead
+// ("quillet"); a blank keeps the title bar as empty as the program asked.
+QString ShownTitle(const char* text, std::size_t length)
+{
+    QString title = QString::fromUtf8(text ? text : "", text ? static_cast<qsizetype>(length) : 0);
+    return title.isEmpty() ? QStringLiteral(" ") : title;
+}
+
 Qt::WindowFlags FrameWindowFlags(ULONG createFlags, ULONG style)
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -177,7 +186,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         window->frame->createFlags = create->pCtlData ? *static_cast<ULONG*>(create->pCtlData) : 0;
         auto* widget = new FrameWidget(hwnd);
         widget->setWindowFlags(FrameWindowFlags(window->frame->createFlags, create->flStyle));
-        widget->setWindowTitle(QString::fromUtf8(create->pszText ? create->pszText : ""));
+        widget->setWindowTitle(ShownTitle(create->pszText, create->pszText ? std::strlen(create->pszText) : 0));
         window->frame->widget = widget;
         AttachWidget(hwnd, widget);
         return nullptr;
@@ -185,7 +194,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_SETWINDOWPARAMS: {
         auto* params = static_cast<WNDPARAMS*>(mp1);
         if (params && (params->fsStatus & WPM_TEXT) && window->widget)
-            window->widget->setWindowTitle(QString::fromUtf8(params->pszText ? params->pszText : "", params->cchText));
+            window->widget->setWindowTitle(ShownTitle(params->pszText, params->cchText));
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
     case WM_SIZE:

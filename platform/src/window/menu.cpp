@@ -258,6 +258,26 @@ void RegisterMenuClass() { RegisterSystemClass(WC_MENU, MenuProc, 0, 0); }
 
 }  // namespace pm
 
+BOOL WinQueryMenuBarSize(HMODULE hmod, ULONG idMenu, LONG* pcx, LONG* pcy)
+{
+    using namespace pm;
+    auto items = res::LoadMenu(hmod, idMenu);
+    if (!items) return FALSE;
+    EnsureApplication();
+    // Measured on a bar of its own, with the titles a frame's bar would show:
+    // a menu bar without a parent lays its items out on one line.
+    QMenuBar bar;
+    bar.setNativeMenuBar(false);
+    for (const res::MenuItem& item : *items) {
+        if (item.style & MIS_SEPARATOR) bar.addSeparator();
+        else bar.addAction(QtMnemonicText(item.text));
+    }
+    const QSize size = bar.sizeHint();
+    if (pcx) *pcx = size.width();
+    if (pcy) *pcy = size.height();
+    return TRUE;
+}
+
 BOOL PmOpenMenu(HWND hwndFrame, USHORT idPulldown)
 {
     using namespace pm;

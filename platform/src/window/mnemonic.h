@@ -11,9 +11,3 @@
 
 #include <string>
 
-namespace pm {
-
-// The mnemonic character of a window text, or a null QChar when it has none.
-QChar MnemonicOf(const std::string& text);
-
-}  // namespace pm

@@ -5,6 +5,7 @@
 // painting, resizing) are turned into messages that are sent to the windows
 // while the dispatcher delivers them.
 #include "window/session_end.h"
+#include "window/input_gate.h"
 #include "window/window_table.h"
 #include "window/wm.h"
 
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <chrono>
 #include <deque>
 
 namespace pm {
@@ -26,8 +28,15 @@ std::deque<QMSG> postedMessages;
 PMMODALHOOK modalHook = nullptr;
 void* modalHookContext = nullptr;
 
+// When the window system's events were last processed, and how long a
+// stretch of work on this thread may keep them waiting before WinKeepAlive
+// lets them in.
+std::chrono::steady_clock::time_point lastServed;
+std::chrono::milliseconds keepAliveInterval{100};
+
 bool ProcessQtEvents(bool wait)
 {
+    lastServed = std::chrono::steady_clock::now();
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     // Widgets destroyed while they delivered an event are deleted here, once
     // that delivery is over.
@@ -91,11 +100,13 @@ void CallModalHook(HWND hwndModal)
 
 void RunModalLoop(HWND hwndModal, HWND hwndOwner, const bool& done)
 {
-    QWidget* ownerWindow = TopLevelWidgetOf(hwndOwner);
-    QWidget* modalWindow = TopLevelWidgetOf(hwndModal);
-    if (ownerWindow == modalWindow) ownerWindow = nullptr;
-    bool ownerWasEnabled = ownerWindow && ownerWindow->isEnabled();
-    if (ownerWasEnabled) ownerWindow->setEnabled(false);
+    // The owner is disabled by holding its input back rather than by Qt's
+    // setEnabled, which would grey out its text and controls while it is only
+    // waiting for the modal window.
+    HWND ownerWindow = TopLevelWindowOf(hwndOwner);
+    if (ownerWindow == TopLevelWindowOf(hwndModal)) ownerWindow = 0;
+    bool ownerWasEnabled = ownerWindow && WinIsWindowEnabled(ownerWindow);
+    if (ownerWasEnabled) HoldInput(ownerWindow, hwndModal);
     // The window is shown and its owner disabled: this is where the user
     // (or a test script) first sees it.
     if (!done) CallModalHook(hwndModal);
@@ -118,7 +129,7 @@ void RunModalLoop(HWND hwndModal, HWND hwndOwner, const bool& done)
         WinDispatchMsg(currentHab, &message);
     }
 
-    if (ownerWasEnabled && ownerWindow) ownerWindow->setEnabled(true);
+    if (ownerWasEnabled) ReleaseInput(ownerWindow);
 }
 
 }  // namespace pm
@@ -194,6 +205,25 @@ BOOL WinPeekMsg(HAB hab, QMSG* pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULO
     ProcessQtEvents(false);
     return TakeMessage(pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, fl & PM_REMOVE) ? TRUE : FALSE;
 }
+
+BOOL WinKeepAlive(HAB hab)
+{
+    if (hab == 0 || hab != currentHab) return FALSE;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastServed < keepAliveInterval) return FALSE;
+    lastServed = now;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) return FALSE;
+    // Only Qt's events: painting, resizing, exposure and the window manager's
+    // pings. The message queue waits, and the user's input is dropped, since
+    // the program is in the middle of something.
+    SetInputBusy(true);
+    dispatcher->processEvents(QEventLoop::AllEvents);
+    SetInputBusy(false);
+    return TRUE;
+}
+
+void PmSetKeepAliveInterval(ULONG milliseconds) { keepAliveInterval = std::chrono::milliseconds(milliseconds); }
 
 MRESULT WinDispatchMsg(HAB, const QMSG* pqmsg)
 {

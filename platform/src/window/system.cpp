@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QMimeData>
+#include <QScreen>
 #include <QStyle>
 
 namespace {
@@ -44,6 +45,29 @@ LONG WinQuerySysValue(HWND, LONG iSysValue)
     case SV_CYMENU: return QApplication::fontMetrics().height() + 8;
     default: return 0;
     }
+}
+
+ULONG WinQueryWorkAreas(HWND, RECTL* prclAreas, ULONG cAreas)
+{
+    EnsureApplication();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* primary = QGuiApplication::primaryScreen();
+    ULONG count = 0;
+    auto add = [&](const QScreen* screen) {
+        if (prclAreas && count < cAreas) {
+            // Desktop coordinates count upwards from the primary screen's
+            // lower edge, as everywhere in the window manager.
+            const QRect area = screen->availableGeometry();
+            const LONG height = ScreenHeight();
+            prclAreas[count] = RECTL{area.left(), height - (area.top() + area.height()), area.left() + area.width(),
+                                     height - area.top()};
+        }
+        ++count;
+    };
+    if (primary) add(primary);
+    for (const QScreen* screen : screens)
+        if (screen != primary) add(screen);
+    return count;
 }
 
 HPOINTER WinQuerySysPointer(HWND, LONG iptr, BOOL)

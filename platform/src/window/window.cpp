@@ -591,8 +591,11 @@ BOOL WinIsWindowEnabled(HWND hwnd)
 {
     Window* window = FindWindow(hwnd);
     if (!window) return FALSE;
+    // A window whose input is held for a modal window is disabled in its
+    // style only; its widget stays enabled, so that it is not greyed out.
+    if (window->style & WS_DISABLED) return FALSE;
     if (window->widget) return window->widget->isEnabled() ? TRUE : FALSE;
-    return (window->style & WS_DISABLED) ? FALSE : TRUE;
+    return TRUE;
 }
 
 BOOL WinSetActiveWindow(HWND, HWND hwnd)
