@@ -26,6 +26,13 @@ protected:
         log.clear();
     }
 
+    // The frame, its menus and their data go with the test.
+    void TearDown() override
+    {
+        if (frame != 0) WinDestroyWindow(frame);
+        WmFixture::TearDown();
+    }
+
     void PressKey(int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
     {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : pm::WidgetOf(client);
