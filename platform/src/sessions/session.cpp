@@ -27,9 +27,12 @@ using pm::SessionTable;
 // SIGKILL. The caller is the user interface thread, so this stays short. A
 // REXX procedure that waits for input takes the whole grace: Regina catches
 // SIGHUP and SIGTERM as a HALT condition, which it acts on only once its read
-// returns.
+// returns. SIGKILL cannot be refused, so its wait ends as soon as the kernel
+// has ended the processes; the bound is generous because on a busy machine
+// that takes longer than a tenth of a second, and a process that ends after
+// the wait stays an unreaped zombie of ours.
 constexpr auto kStopGrace = std::chrono::milliseconds(200);
-constexpr auto kKillWait = std::chrono::milliseconds(100);
+constexpr auto kKillWait = std::chrono::milliseconds(2000);
 
 APIRET ErrorOfSpawn(int error)
 {

@@ -198,8 +198,10 @@ std::vector<pid_t> ProcessGroup::ReapAndListLive()
             do
                 pid = waitpid(process.pid, &status, WNOHANG);
             while (pid < 0 && errno == EINTR);
-            if (pid == process.pid)
+            if (pid == process.pid) {
                 Record(pid, status);
+                adoptedMembers_.erase(pid);
+            }
         }
     }
     return live;
@@ -223,8 +225,20 @@ std::set<pid_t> ProcessGroup::MembersOf(const std::vector<ProcessState>& all)
     std::set<pid_t> members;
     for (const ProcessState& process : all) {
         if ((process.pid == leader_ && !leaderReaped_) || process.group == leader_
-            || (process.parent == self && !mark_.empty() && !IsGone(process.state) && CarriesMark(process.pid, mark_)))
+            || (process.parent == self && adoptedMembers_.count(process.pid))) {
             members.insert(process.pid);
+        } else if (process.parent == self && !mark_.empty() && !IsGone(process.state)
+                   && CarriesMark(process.pid, mark_)) {
+            members.insert(process.pid);
+            adoptedMembers_.insert(process.pid);
+        }
+    }
+    // An adopted member that is gone and was reaped elsewhere frees its pid.
+    for (auto it = adoptedMembers_.begin(); it != adoptedMembers_.end();) {
+        const bool stillOurs = std::any_of(all.begin(), all.end(), [&](const ProcessState& process) {
+            return process.pid == *it && process.parent == self;
+        });
+        it = stillOurs ? std::next(it) : adoptedMembers_.erase(it);
     }
     // Descendants of members, however deep: one pass per generation.
     for (bool grew = !members.empty(); grew;) {

@@ -83,6 +83,10 @@ private:
     std::string mark_;
     // The process groups that members were seen in.
     std::set<pid_t> knownGroups_;
+    // Adopted children once seen with the mark. A process that is being
+    // killed no longer shows its environment, yet is still ours to wait for
+    // and reap; its pid cannot be reused before we reap it.
+    std::set<pid_t> adoptedMembers_;
     bool outsideMembers_;
     bool leaderReaped_ = false;
     int leaderStatus_ = 0;
