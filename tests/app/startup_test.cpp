@@ -251,8 +251,10 @@ std::string RunMainAndReadTitle(std::vector<std::string> arguments)
     static int argc = 1;
     static char name[] = "quillet";
     static char* noArguments[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, noArguments);
-    (void)application;
+    // The timer needs an application before main makes one; an earlier test
+    // may have made it already, and a second one would take the place of the
+    // first, with none of the event filters the platform installed on it.
+    if (!QCoreApplication::instance()) new QApplication(argc, noArguments);
     std::string title;
     QTimer::singleShot(0, [&] {
         title = WindowText(hwndFrame);

@@ -3,6 +3,7 @@
 #include "dialogs/dialog_keys.h"
 #include "dialogs/dialog_navigation.h"
 #include "dialogs/dialog_state.h"
+#include "window/app_filters.h"
 #include "window/keys.h"
 #include "window/wm.h"
 
@@ -82,10 +83,7 @@ private:
 
 void WatchDialogKeys()
 {
-    static DialogKeyFilter* filter = nullptr;
-    if (filter) return;
-    filter = new DialogKeyFilter;
-    qApp->installEventFilter(filter);
+    if (!HasAppFilter(AppFilterRank::DialogKeys)) InstallAppFilter(AppFilterRank::DialogKeys, new DialogKeyFilter);
 }
 
 }  // namespace pm

@@ -1,5 +1,6 @@
 #include "window/frame.h"
 
+#include "window/app_filters.h"
 #include "window/keys.h"
 #include "window/window_table.h"
 #include "window/wm.h"
@@ -75,10 +76,7 @@ private:
 
 void InstallAcceleratorFilter()
 {
-    static AcceleratorFilter* filter = nullptr;
-    if (filter) return;
-    filter = new AcceleratorFilter;
-    qApp->installEventFilter(filter);
+    if (!HasAppFilter(AppFilterRank::Accelerators)) InstallAppFilter(AppFilterRank::Accelerators, new AcceleratorFilter);
 }
 
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

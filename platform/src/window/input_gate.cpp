@@ -1,5 +1,6 @@
 #include "window/input_gate.h"
 
+#include "window/app_filters.h"
 #include "window/window_table.h"
 #include "window/wm.h"
 
@@ -104,10 +105,7 @@ private:
 
 void InstallInputGate()
 {
-    static InputGate* gate = nullptr;
-    if (gate) return;
-    gate = new InputGate;
-    qApp->installEventFilter(gate);
+    if (!HasAppFilter(AppFilterRank::InputGate)) InstallAppFilter(AppFilterRank::InputGate, new InputGate);
 }
 
 }  // namespace
