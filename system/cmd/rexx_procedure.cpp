@@ -18,8 +18,13 @@ void RunRexxProcedure(const std::string& path, const std::string& arguments)
     RXSTRING result;
     MAKERXSTRING(result, nullptr, 0);
     SHORT returnCode = 0;
+    // Commands go to the system's shell, as they do under the regina program
+    // (and in every example of the REXX book). Without a name Regina would
+    // take the file's extension, "cmd" in small letters, as the environment,
+    // which no handler serves, and every command would fail with RC 30.
+    char environment[] = "SYSTEM";
     const long started = static_cast<long>(RexxStart(arguments.empty() ? 0 : 1, &argument, path.c_str(), nullptr,
-                                                     nullptr, RXCOMMAND, nullptr, &returnCode, &result));
+                                                     environment, RXCOMMAND, nullptr, &returnCode, &result));
     std::fflush(nullptr);
     if (started > 0) {
         std::fprintf(stderr, "cmd.exe: the REXX interpreter could not run %s (%ld)\n", path.c_str(), started);

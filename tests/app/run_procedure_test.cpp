@@ -130,7 +130,8 @@ protected:
 };
 
 // A procedure that writes its argument string, its folder and a RexxUtil
-// result into result.txt beside itself, as the templates load RexxUtil.
+// result into result.txt beside itself, as the templates load RexxUtil, then
+// hands two commands to the system's shell, as procedures do.
 const char* const kReporter =
     "/* report */\r\n"
     "call RxFuncAdd 'SysLoadFuncs', 'RexxUtil', 'SysLoadFuncs'\r\n"
@@ -139,7 +140,9 @@ const char* const kReporter =
     "call SysMkDir 'made by rexxutil'\r\n"
     "call lineout 'result.txt', '['all']'\r\n"
     "call lineout 'result.txt', directory()\r\n"
-    "call lineout 'result.txt'\r\n";
+    "call lineout 'result.txt'\r\n"
+    "'echo a command >> result.txt'\r\n"
+    "'echo' address() rc '>> result.txt'\r\n";
 
 TEST_F(RunProcedureTest, CancelEscAndTheCloseBoxRunNothingAndForgetTheArguments)
 {
@@ -204,7 +207,7 @@ TEST_F(RunProcedureTest, RunTakesTheOptionsAndStartsTheProcedureInItsFolder)
     EXPECT_EQ(startAsPM, 1u);
     EXPECT_STREQ(runArguments, "ERROR:");
     WaitForRun();
-    EXPECT_EQ(ReadFile((procedure.parent_path() / "result.txt").string()), "[ERROR:]\n" + procedure.parent_path().string() + "\n");
+    EXPECT_EQ(ReadFile((procedure.parent_path() / "result.txt").string()), "[ERROR:]\n" + procedure.parent_path().string() + "\na command\nSYSTEM 0\n");
     EXPECT_TRUE(fs::is_directory(procedure.parent_path() / "made by rexxutil"));
     EXPECT_EQ(fs::current_path(), fs::path(folder)) << "the program's own folder changed";
 }
@@ -388,7 +391,7 @@ TEST_F(RunProcedureTest, ProceduresRunForRealWithTheirArgumentsUntouched)
         RunWith([&](ModalScript::Step& step) { step.check(RUN_EXIT_SHELL, true).setText(RUN_ARGUMENTS, arguments).press(BTN_RUN); });
         WaitForRun();
         EXPECT_EQ(ReadFile((procedure.parent_path() / "result.txt").string()),
-                  "[" + arguments + "]\n" + procedure.parent_path().string() + "\n") << test.file;
+                  "[" + arguments + "]\n" + procedure.parent_path().string() + "\na command\nSYSTEM 0\n") << test.file;
         EXPECT_FALSE(fs::exists(procedure.parent_path() / "out")) << test.file << ": a shell redirected";
     }
     if (skipped) GTEST_SKIP() << "no X display: run under xvfb-run -a to test runs in a terminal window";
