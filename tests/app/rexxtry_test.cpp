@@ -288,6 +288,9 @@ TEST_F(RexxTryTest, TheProgramMayEndWhileAStatementRuns)
 // handles are back, nothing leaks, and the next statement runs.
 TEST_F(RexxTryTest, AFailedStartIsReportedAndTheNextStatementRuns)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' check of an object's type opens a pipe, which this test leaves no handle for";
+#endif
     const FileIdentity output = IdentityOf(1);
     const FileIdentity input = IdentityOf(0);
     for (int spare : {0, 3}) {

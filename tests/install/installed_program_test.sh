@@ -21,10 +21,12 @@ mkdir -p "$home" "$work"
 printf '/* a procedure */\r\nsay "hello"\r\n' > "$work/my proc.cmd"
 
 # As a desktop session starts a program: no settings of ours in the
-# environment, the install prefix on the PATH, and the X display.
+# environment, the install prefix on the PATH, and the X display (and, in the
+# sanitizer build, the sanitizers' options).
 start_quillet() {  # <program> [argument...]
     (cd "$work" && exec env -i HOME="$home" PATH="$prefix/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" \
-        ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} XDG_RUNTIME_DIR="$scratch" LANG=C.UTF-8 "$@") > "$scratch/program.log" 2>&1 &
+        ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} XDG_RUNTIME_DIR="$scratch" LANG=C.UTF-8 \
+        ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} "$@") > "$scratch/program.log" 2>&1 &
     program_pid=$!
 }
 
@@ -77,7 +79,9 @@ check_loaded_from_prefix() {
 
 # The installed command processor runs RexxTry, its neighbour in the system
 # folder, with Regina, from another folder.
-answer=$(cd "$work" && env -i HOME="$home" PATH=/usr/bin:/bin "$prefix/lib/quillet/system/cmd.exe" /C rexxtry.cmd 'say 6*7')
+answer=$(cd "$work" && env -i HOME="$home" PATH=/usr/bin:/bin \
+    ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+    "$prefix/lib/quillet/system/cmd.exe" /C rexxtry.cmd 'say 6*7')
 [ "$answer" = 42 ] || fail "the installed cmd.exe /C rexxtry.cmd said '$answer'"
 
 # A new user starts "quillet" from the PATH with a procedure to open.
