@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -229,8 +230,26 @@ TEST_F(StartupTest, AnEditControlThatCannotBeCreatedGivesOneAlarmAndOneBox)
     EXPECT_EQ(Title(), "Quillet for OS/2 - <untitled>");
 }
 
+// Earlier tests of the process leave Qt's threads running, and a forked child
+// of a threaded process may crash before it gets to the exit looked for; the
+// thread-safe style runs the test anew in a fresh process instead.
+class FreshProcessDeathTests {
+public:
+    FreshProcessDeathTests() : previous_(GTEST_FLAG_GET(death_test_style))
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+    ~FreshProcessDeathTests() { GTEST_FLAG_SET(death_test_style, previous_); }
+    FreshProcessDeathTests(const FreshProcessDeathTests&) = delete;
+    FreshProcessDeathTests& operator=(const FreshProcessDeathTests&) = delete;
+
+private:
+    std::string previous_;
+};
+
 TEST(StartupExit, SecondConnectionEndsTheProcessWithCodeOne)
 {
+    FreshProcessDeathTests style;
     EXPECT_EXIT(
         {
             PMApp first;
@@ -242,6 +261,7 @@ TEST(StartupExit, SecondConnectionEndsTheProcessWithCodeOne)
 TEST(StartupExit, WindowClassThatCannotBeRegisteredEndsTheProcessWithCodeOne)
 {
     // Without the application object there is no anchor block to register with.
+    FreshProcessDeathTests style;
     EXPECT_EXIT({ TMyWindow window; }, ::testing::ExitedWithCode(1), "");
 }
 
