@@ -158,6 +158,40 @@ TEST_F(MessageBoxTest, EscapeOnAnyFocusedButtonAnswersCancelOrTheOnlyButton)
     }
 }
 
+// The underlined letter of a button answers with it, whichever button has
+// the focus; a letter of no button leaves the box open. (With Alt, Qt's own
+// shortcut of the button clicks it, later, from a timer.)
+TEST_F(MessageBoxTest, AButtonsLetterAnswersWithThatButton)
+{
+    constexpr USHORT kStillOpen = 0x7777;
+    struct Case {
+        const char* name;
+        ULONG style;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        ULONG expected;
+    } cases[] = {
+        {"n in a Yes/No box", MB_YESNO, Qt::Key_N, Qt::NoModifier, MBID_NO},
+        {"Y in a Yes/No/Cancel box", MB_YESNOCANCEL | MB_DEFBUTTON3, Qt::Key_Y, Qt::ShiftModifier, MBID_YES},
+        {"i in an Abort/Retry/Ignore box", MB_ABORTRETRYIGNORE, Qt::Key_I, Qt::NoModifier, MBID_IGNORE},
+        {"q, the letter of no button", MB_YESNO, Qt::Key_Q, Qt::NoModifier, kStillOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalScript script;
+        script.onMessageBox().run([&](HWND box) {
+            PmPumpMessages();
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus && pm::ClassNameOf(pm::WindowOfWidget(focus)) == "#3") << "no button has the focus";
+            QTest::keyClick(focus->window()->windowHandle(), c.key, c.modifiers);
+            PmPumpMessages();
+            WinPostMsg(box, WM_COMMAND, MPFROMSHORT(kStillOpen), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        });
+        EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "t", "", 1, c.style), c.expected);
+        EXPECT_TRUE(script.finished());
+    }
+}
+
 TEST_F(MessageBoxTest, EscapeDoesNotAnswerAYesNoBox)
 {
     ModalScript script;

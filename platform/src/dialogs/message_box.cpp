@@ -2,6 +2,7 @@
 // real windows (a frame, statics and buttons), so that scripts and users
 // press the same buttons.
 #include "controls/controls.h"
+#include "dialogs/dialog_keys.h"
 #include "window/frame.h"
 #include "window/window_table.h"
 #include "window/wm.h"
@@ -82,7 +83,16 @@ MRESULT BoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_CHAR: {
         USHORT flags = SHORT1FROMMP(mp1);
         USHORT key = SHORT2FROMMP(mp2);
-        if ((flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY)) return nullptr;
+        if (flags & KC_KEYUP) return nullptr;
+        // The focus is always on a button, so a letter alone is a mnemonic,
+        // as in any dialog: N answers No.
+        if ((flags & KC_CHAR) && !(flags & KC_CTRL)) {
+            if (HWND button = FindMnemonicItem(hwnd, SHORT1FROMMP(mp2))) {
+                PmPressButton(button);
+                return MRFROMLONG(TRUE);
+            }
+        }
+        if (!(flags & KC_VIRTUALKEY)) return nullptr;
         if (key == VK_ESC) {
             WinSendMsg(hwnd, WM_CLOSE, nullptr, nullptr);
             return MRFROMLONG(TRUE);
