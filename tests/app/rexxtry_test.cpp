@@ -19,10 +19,13 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <sys/resource.h>
@@ -93,6 +96,23 @@ std::vector<pid_t> ChildrenOfThisProcess()
     }
     closedir(folder);
     return children;
+}
+
+// The children left, each with its command line, for a failure's message.
+std::string ChildrenDescribed()
+{
+    std::string described;
+    for (pid_t child : ChildrenOfThisProcess()) {
+        // An ended child that nobody waited for has a name but no command line.
+        std::ifstream name("/proc/" + std::to_string(child) + "/comm");
+        std::ifstream commandLine("/proc/" + std::to_string(child) + "/cmdline", std::ios::binary);
+        std::string command((std::istreambuf_iterator<char>(commandLine)), std::istreambuf_iterator<char>());
+        std::replace(command.begin(), command.end(), '\0', ' ');
+        std::string shortName;
+        std::getline(name, shortName);
+        described += " [" + std::to_string(child) + " " + shortName + ": " + command + "]";
+    }
+    return described;
 }
 
 struct FileIdentity {
@@ -256,7 +276,7 @@ TEST_F(RexxTryTest, AStatementThatNeverEndsIsStoppedAndTheConsoleGoesOn)
             EXPECT_EQ(RunStatement(dialog, "do forever; end"), std::string(kStoppedNote)) << way.name;
             EXPECT_EQ(pointer, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE)) << way.name;
             EXPECT_FALSE(mainEnabled) << way.name;
-            EXPECT_TRUE(ChildrenOfThisProcess().empty()) << way.name;
+            EXPECT_TRUE(ChildrenOfThisProcess().empty()) << way.name << ChildrenDescribed();
             EXPECT_TRUE(WinIsWindowVisible(dialog)) << way.name;
             EXPECT_EQ(RunStatement(dialog, "say 1+1"), "2\n") << way.name;
         }
@@ -280,7 +300,7 @@ TEST_F(RexxTryTest, TheProgramMayEndWhileAStatementRuns)
     EXPECT_TRUE(WinPeekMsg(hab, &message, 0, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the request to end was lost";
     EXPECT_EQ(message.msg, WM_QUIT);
     EXPECT_TRUE(IdentityOf(1) == output);
-    EXPECT_TRUE(ChildrenOfThisProcess().empty());
+    EXPECT_TRUE(ChildrenOfThisProcess().empty()) << ChildrenDescribed();
 }
 
 // With no handle to spare, a handle call of the run fails: before standard
@@ -325,7 +345,7 @@ TEST_F(RexxTryTest, AnEmptyFieldRunsNothing)
     InConsole([](HWND dialog) {
         EXPECT_EQ(RunStatement(dialog, "say 'shown'"), "shown\n");
         EXPECT_EQ(RunStatement(dialog, ""), "shown\n");
-        EXPECT_TRUE(ChildrenOfThisProcess().empty());
+        EXPECT_TRUE(ChildrenOfThisProcess().empty()) << ChildrenDescribed();
     });
 }
 

@@ -232,6 +232,46 @@ TEST(SessionLifecycle, WaitForTheProcessTreeIncludesABackgroundGrandchild)
     EXPECT_TRUE(ChildrenOfThisProcess().empty());
 }
 
+// A process that a session left behind in a session of its own, and that
+// ends after the session's last look (here: after a wait for the main process
+// alone), comes to this process as an ended orphan. The next look at the
+// session waits for it, so it does not stay a zombie of the program.
+TEST(SessionLifecycle, AnOrphanThatEndsAfterItsSessionIsWaitedFor)
+{
+    TempFolder folder;
+    const fs::path ready = folder.Path() / "ready";
+    const fs::path go = folder.Path() / "go";
+    ASSERT_EQ(mkfifo(ready.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(go.c_str(), 0600), 0);
+    const fs::path script = folder.Write("orphan.sh", "echo $$ > '" + ready.string() + "'\nread line < '" + go.string() + "'\n");
+    const fs::path procedure = folder.Write("leave.cmd", "address system 'setsid sh " + script.string() + " > /dev/null &'\n");
+    StartRecord record("/C " + procedure.string());
+
+    ULONG session = 0;
+    PID pid = 0;
+    ASSERT_EQ(DosStartSession(record.Get(), &session, &pid), NO_ERROR);
+    std::ifstream pidText(ready);
+    pid_t orphan = 0;
+    pidText >> orphan;
+    ASSERT_GT(orphan, 0);
+    RESULTCODES result {};
+    PID ended = 0;
+    ASSERT_EQ(DosWaitChild(DCWA_PROCESS, DCWW_WAIT, &result, &ended, pid), NO_ERROR);
+
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, orphan, 0));
+    ASSERT_GE(process, 0);
+    {
+        std::ofstream release(go);
+        release << "go\n";
+    }
+    pollfd ending {process, POLLIN, 0};
+    ASSERT_EQ(poll(&ending, 1, -1), 1);
+    close(process);
+
+    EXPECT_EQ(Probe(session), ERROR_SMG_SESSION_NOT_FOUND);
+    EXPECT_TRUE(ChildrenOfThisProcess().empty()) << "the ended orphan was not waited for";
+}
+
 TEST(SessionLifecycle, WaitReportsASignalAndRejectsUnknownProcesses)
 {
     StartRecord record("/C kill -KILL $$");

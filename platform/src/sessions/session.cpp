@@ -129,6 +129,7 @@ void StopSessions(const std::vector<Session*>& sessions)
     }
     for (Session* session : sessions)
         SessionTable::IsAlive(*session);
+    SessionTable::Instance().ReapOrphans();
 }
 
 } // namespace
@@ -152,6 +153,7 @@ APIRET DosStartSession(STARTDATA* psd, ULONG* pidSession, PID* ppid)
         return command.error;
     }
     ProcessGroup::BecomeSubreaper();
+    SessionTable::Instance().ReapOrphans();
     // Whatever the session starts carries this mark, so it is found again
     // after it left the session's process group and lost its parent.
     SessionTable& table = SessionTable::Instance();
@@ -228,8 +230,10 @@ APIRET DosWaitChild(ULONG action, ULONG option, RESULTCODES* pres, PID* ppidEnde
         } else {
             session->group.WaitFor(goal, std::nullopt, true);
         }
-        if (goal == ProcessGroup::Goal::AllEnded)
+        if (goal == ProcessGroup::Goal::AllEnded) {
             session->ended = true;
+            SessionTable::Instance().ReapOrphans();
+        }
     }
     FillResult(session->group, pres);
     if (ppidEnded != nullptr)

@@ -137,6 +137,23 @@ void ProcessGroup::BecomeSubreaper()
     (void)done;
 }
 
+void ProcessGroup::ReapOrphans(const std::vector<pid_t>& keep)
+{
+    const pid_t self = getpid();
+    const pid_t ownGroup = getpgrp();
+    for (const ProcessState& process : AllProcesses()) {
+        if (process.parent != self || process.state != 'Z' || process.group == ownGroup)
+            continue;
+        if (std::find(keep.begin(), keep.end(), process.pid) != keep.end())
+            continue;
+        int status = 0;
+        pid_t pid;
+        do
+            pid = waitpid(process.pid, &status, WNOHANG);
+        while (pid < 0 && errno == EINTR);
+    }
+}
+
 void ProcessGroup::Record(pid_t pid, int status)
 {
     if (pid == leader_) {

@@ -57,6 +57,13 @@ public:
     // Makes this process the reaper of orphaned descendants (once).
     static void BecomeSubreaper();
 
+    // Waits for every ended child of this process outside its own process
+    // group, except the leaders named in keep. These are descendants of
+    // sessions, adopted as orphans, that ended after their session was last
+    // looked at; nobody else will wait for them. The program's own children
+    // stay in its group and are left to whoever started them.
+    static void ReapOrphans(const std::vector<pid_t>& keep);
+
     // The name of the environment entry that marks a session's processes.
     static constexpr const char* kMarkName = "PM_SESSION";
 

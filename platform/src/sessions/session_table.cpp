@@ -39,7 +39,20 @@ bool SessionTable::IsAlive(Session& session)
     if (session.group.HasLiveMember())
         return true;
     session.ended = true;
+    // A terminal may end before the program it ran has been waited for; that
+    // program then comes to us, ended, after the session's last look.
+    Instance().ReapOrphans();
     return false;
+}
+
+void SessionTable::ReapOrphans()
+{
+    std::vector<pid_t> leaders;
+    for (const auto& [id, session] : sessions_) {
+        if (!session.group.LeaderEnded())
+            leaders.push_back(session.group.Leader());
+    }
+    ProcessGroup::ReapOrphans(leaders);
 }
 
 } // namespace pm

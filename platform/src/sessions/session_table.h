@@ -34,6 +34,10 @@ public:
     // Whether the session still has a live process; marks it ended if not.
     static bool IsAlive(Session& session);
 
+    // Waits for the ended orphans of all sessions (ProcessGroup::ReapOrphans),
+    // keeping every leader whose status its session has yet to take.
+    void ReapOrphans();
+
 private:
     std::map<ULONG, Session> sessions_;
     ULONG lastId_ = 0;
