@@ -158,9 +158,9 @@ TEST_F(MessageBoxTest, EscapeOnAnyFocusedButtonAnswersCancelOrTheOnlyButton)
     }
 }
 
-// The underlined letter of a button answers with it, whichever button has
-// the focus; a letter of no button leaves the box open. (With Alt, Qt's own
-// shortcut of the button clicks it, later, from a timer.)
+// The underlined letter of a button answers with it, even while another
+// button has the focus; a letter of no button leaves the box open. (With Alt,
+// Qt's own shortcut of the button clicks it, later, from a timer.)
 TEST_F(MessageBoxTest, AButtonsLetterAnswersWithThatButton)
 {
     constexpr USHORT kStillOpen = 0x7777;
