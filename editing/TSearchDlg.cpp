@@ -2,7 +2,6 @@
 
 #include "editing/SearchCommands.h"
 #include "framework/Help.h"
-#include "framework/MessageBoxes.h"
 #include "resources/ids.h"
 #include "state/EditorState.h"
 
@@ -51,11 +50,7 @@ MRESULT TSearchDlg::Dispatch(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 ULONG TSearchDlg::RunModal()
 {
-    if (WinDlgBox(hwndParent, hwndOwner, DlgCallBack, resourceModule, dialogId, nullptr) == DID_ERROR) {
-        ShowTableMessage(hwndOwner, MSG_DIALOG_FAILED);
-        return 0;
-    }
-    return 1;
+    return RunDialogBox();
 }
 
 MRESULT TSearchDlg::OnInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)

@@ -1,5 +1,8 @@
 #include "framework/DialogObject.h"
 
+#include "framework/MessageBoxes.h"
+#include "resources/ids.h"
+
 DialogObject* currentDialog = nullptr;
 
 DialogObject::DialogObject(HWND hwndParent, HWND hwndOwner, HMODULE resourceModule, ULONG dialogId,
@@ -7,6 +10,27 @@ DialogObject::DialogObject(HWND hwndParent, HWND hwndOwner, HMODULE resourceModu
     : hwndParent(hwndParent), hwndOwner(hwndOwner), resourceModule(resourceModule), dialogId(dialogId),
       dialogName(dialogName)
 {
+}
+
+ULONG DialogObject::RunDialogBox()
+{
+    if (WinDlgBox(hwndParent, hwndOwner, DlgCallBack, resourceModule, dialogId, nullptr) == DID_ERROR) {
+        ShowTableMessage(hwndOwner, MSG_DIALOG_FAILED);
+        return 0;
+    }
+    return 1;
+}
+
+ULONG DialogObject::LoadAndRunDialog()
+{
+    HWND dialog = WinLoadDlg(hwndParent, hwndOwner, DlgCallBack, resourceModule, dialogId, nullptr);
+    if (dialog == 0) {
+        ShowTableMessage(hwndOwner, MSG_DIALOG_FAILED);
+        return 0;
+    }
+    WinProcessDlg(dialog);
+    WinDestroyWindow(dialog);
+    return 1;
 }
 
 extern "C" __attribute__((visibility("default"))) MRESULT DlgCallBack(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)

@@ -18,6 +18,16 @@ public:
 
 protected:
     DialogObject(HWND hwndParent, HWND hwndOwner, HMODULE resourceModule, ULONG dialogId, PCSZ dialogName);
+
+    // Runs the dialog of this object's template modally through WinDlgBox.
+    // Returns 1, or shows the "dialog failed" message and returns 0 when the
+    // box reports an error.
+    ULONG RunDialogBox();
+    // Loads the dialog, runs it and destroys it, in separate steps, so that a
+    // dialog that ended without a result (the program was told to end) is not
+    // taken for one that could not be displayed. Returns 1, or shows the
+    // "dialog failed" message and returns 0 when it cannot be loaded.
+    ULONG LoadAndRunDialog();
     // Destroyed through its own type only, never through this base.
     ~DialogObject() = default;
 };

@@ -1,7 +1,6 @@
 #include "procedures/TRexxTryDlg.h"
 
 #include "framework/Help.h"
-#include "framework/MessageBoxes.h"
 #include "procedures/RexxTry.h"
 #include "resources/ids.h"
 
@@ -31,17 +30,7 @@ MRESULT TRexxTryDlg::Dispatch(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 ULONG TRexxTryDlg::RunModal()
 {
-    // Loaded and run in two steps, so that a dialog that ended without a
-    // result (the program was told to end) is not taken for one that could
-    // not be displayed.
-    HWND dialog = WinLoadDlg(hwndParent, hwndOwner, DlgCallBack, resourceModule, dialogId, nullptr);
-    if (dialog == 0) {
-        ShowTableMessage(hwndOwner, MSG_DIALOG_FAILED);
-        return 0;
-    }
-    WinProcessDlg(dialog);
-    WinDestroyWindow(dialog);
-    return 1;
+    return LoadAndRunDialog();
 }
 
 MRESULT TRexxTryDlg::OnInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)

@@ -1,7 +1,6 @@
 #include "settings/TColorDlg.h"
 
 #include "framework/Help.h"
-#include "framework/MessageBoxes.h"
 #include "resources/ids.h"
 #include "state/EditorState.h"
 
@@ -92,11 +91,7 @@ MRESULT TColorDlg::Dispatch(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 ULONG TColorDlg::RunModal()
 {
-    if (WinDlgBox(hwndParent, hwndOwner, DlgCallBack, resourceModule, dialogId, nullptr) == DID_ERROR) {
-        ShowTableMessage(hwndOwner, MSG_DIALOG_FAILED);
-        return 0;
-    }
-    return 1;
+    return RunDialogBox();
 }
 
 MRESULT TColorDlg::OnInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)

@@ -1,7 +1,6 @@
 #include "settings/TPreferenceDlg.h"
 
 #include "framework/Help.h"
-#include "framework/MessageBoxes.h"
 #include "resources/ids.h"
 #include "state/EditorState.h"
 
@@ -55,11 +54,7 @@ MRESULT TPreferenceDlg::Dispatch(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 ULONG TPreferenceDlg::RunModal()
 {
-    if (WinDlgBox(hwndParent, hwndOwner, DlgCallBack, resourceModule, dialogId, nullptr) == DID_ERROR) {
-        ShowTableMessage(hwndOwner, MSG_DIALOG_FAILED);
-        return 0;
-    }
-    return 1;
+    return RunDialogBox();
 }
 
 MRESULT TPreferenceDlg::OnInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)

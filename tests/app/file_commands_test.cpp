@@ -5,6 +5,7 @@
 #include "framework/PMApp.h"
 #include "mainwin/TMyWindow.h"
 
+#include "EditControl.h"
 #include "FileContents.h"
 
 #include "editing/FileCommands.h"
@@ -34,21 +35,6 @@ namespace fs = std::filesystem;
 
 const char* const changedQuestion = "The file has changed, do you want to save it?";
 const char* const overwriteQuestion = "The file exist. Do you want to overwrite it?";
-
-std::string EditText()
-{
-    std::string text;
-    char chunk[65536];
-    IPT from = 0;
-    WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(chunk), MPFROMLONG(sizeof chunk));
-    for (;;) {
-        ULONG count = sizeof chunk;
-        ULONG got = LONGFROMMR(WinSendMsg(hwndEdit, MLM_EXPORT, MPFROMP(&from), MPFROMP(&count)));
-        if (got == 0) break;
-        text.append(chunk, got);
-    }
-    return text;
-}
 
 void Type(const std::string& text)
 {

@@ -3,6 +3,7 @@
 // being ended from outside, whose text is kept and offered at the next start.
 #include "AppFixture.h"
 
+#include "EditControl.h"
 #include "FileContents.h"
 
 #include "state/EditorState.h"
@@ -27,21 +28,6 @@ namespace fs = std::filesystem;
 const char* const changedQuestion = "The file has changed, do you want to save it?";
 const char* const keptTextQuestion =
     "Quillet was ended before a changed text was saved, and kept that text. Open it? No throws it away.";
-
-std::string EditText()
-{
-    std::string text;
-    char chunk[65536];
-    IPT from = 0;
-    WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(chunk), MPFROMLONG(sizeof chunk));
-    for (;;) {
-        ULONG count = sizeof chunk;
-        ULONG got = LONGFROMMR(WinSendMsg(hwndEdit, MLM_EXPORT, MPFROMP(&from), MPFROMP(&count)));
-        if (got == 0) break;
-        text.append(chunk, got);
-    }
-    return text;
-}
 
 bool Changed() { return LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr)) != 0; }
 
