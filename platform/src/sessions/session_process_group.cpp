@@ -106,16 +106,6 @@ bool IsGone(char state)
     return state == 'Z' || state == 'X';
 }
 
-int OpenProcessDescriptor(pid_t pid)
-{
-#ifdef SYS_pidfd_open
-    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-#else
-    errno = ENOSYS;
-    return -1;
-#endif
-}
-
 int MillisecondsUntil(std::optional<ProcessGroup::Clock::time_point> deadline)
 {
     if (!deadline)
@@ -135,6 +125,16 @@ void ProcessGroup::BecomeSubreaper()
 {
     static const bool done = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
     (void)done;
+}
+
+int ProcessGroup::OpenProcessDescriptor(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+    errno = ENOSYS;
+    return -1;
+#endif
 }
 
 void ProcessGroup::ReapOrphans(const std::vector<pid_t>& keep)

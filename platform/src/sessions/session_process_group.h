@@ -57,6 +57,10 @@ public:
     // Makes this process the reaper of orphaned descendants (once).
     static void BecomeSubreaper();
 
+    // A descriptor that becomes readable when the process ends, or -1 with
+    // errno set (ENOSYS before Linux 5.3, ESRCH when it is already gone).
+    static int OpenProcessDescriptor(pid_t pid);
+
     // Waits for every ended child of this process outside its own process
     // group, except the leaders named in keep. These are descendants of
     // sessions, adopted as orphans, that ended after their session was last

@@ -18,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace pm {
@@ -60,16 +59,6 @@ private:
     bool done_ = false;
 };
 
-int OpenProcessDescriptor(pid_t pid)
-{
-#ifdef SYS_pidfd_open
-    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-#else
-    errno = ENOSYS;
-    return -1;
-#endif
-}
-
 void ChildEndWatch::ForgetProcesses()
 {
     for (auto& [fd, notifier] : processes_) {
@@ -96,7 +85,7 @@ void ChildEndWatch::WatchProcesses(const std::vector<pid_t>& pending)
     for (pid_t member : pending) {
         if (processes_.size() == kMostWatched)
             break;
-        const int fd = OpenProcessDescriptor(member);
+        const int fd = ProcessGroup::OpenProcessDescriptor(member);
         if (fd < 0) {
             if (errno == ESRCH) // gone already: look again at once
                 CheckSoon(0);
