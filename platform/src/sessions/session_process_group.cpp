@@ -139,6 +139,12 @@ int ProcessGroup::OpenProcessDescriptor(pid_t pid)
 
 void ProcessGroup::ReapOrphans(const std::vector<pid_t>& keep)
 {
+    // Looking at every process costs as much as starting a small program, and
+    // this runs for every session, RexxTry's statements included: look only
+    // when some child has ended and is not waited for yet.
+    siginfo_t ended {};
+    if (waitid(P_ALL, 0, &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid == 0)
+        return;
     const pid_t self = getpid();
     const pid_t ownGroup = getpgrp();
     for (const ProcessState& process : AllProcesses()) {
