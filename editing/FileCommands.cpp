@@ -42,6 +42,15 @@ bool ProbeOutputFile(PCSZ path, ULONG& action)
     return true;
 }
 
+// The REXX file types that the desktop's file type for Quillet lists, with
+// .CMD, the procedures' own, first.
+char cmdType[] = "*.CMD";
+char rexType[] = "*.REX";
+char rexxType[] = "*.REXX";
+char rxType[] = "*.RX";
+char allRexxTypes[] = "REXX procedures (*.CMD;*.REX;*.REXX;*.RX)";
+PSZ rexxTypes[] = {cmdType, rexType, rexxType, rxType, allRexxTypes, nullptr};
+
 FILEDLG FileDialogRecord(ULONG fl, PSZ title)
 {
     FILEDLG record{};
@@ -103,6 +112,7 @@ void OpenFile(HWND owner, ULONG import)
         return;
     }
     FILEDLG record = FileDialogRecord(FDS_CENTER | FDS_CUSTOM | FDS_HELPBUTTON | FDS_OPEN_DIALOG, title);
+    record.papszITypeList = rexxTypes;
 
     char filter[256];
     if (WinLoadString(hab, 0, STR_FILE_FILTER, sizeof filter, filter) == 0) {

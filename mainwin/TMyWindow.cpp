@@ -232,7 +232,7 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         RunProcedureCommand(hwnd);
         return nullptr;
     case CMD_REXXTRY: {
-        TRexxTryDlg rexxTry(HWND_DESKTOP, hwnd, 0, DLG_REXXTRY, "");
+        TRexxTryDlg rexxTry(HWND_DESKTOP, hwnd, 0, DLG_REXXTRY, "", rexxTryHistory);
         rexxTry.RunModal();
         return nullptr;
     }

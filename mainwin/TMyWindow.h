@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/TEditWindow.h"
+#include "procedures/StatementHistory.h"
 
 class TMyWindow : public TEditWindow {
 public:
@@ -27,4 +28,5 @@ private:
     static const MessageEntry<TMyWindow> messageMap[];
     bool exitAnswered = false;
     bool endedFromOutside = false;
+    StatementHistory rexxTryHistory;
 };

@@ -14,7 +14,7 @@ namespace {
 // tree has ended.
 constexpr ULONG WM_REXXTRY_ENDED = WM_USER + 170;
 
-constexpr ULONG kCommandSize = 136;
+constexpr ULONG kCommandSize = kRexxTryStatementSize;
 constexpr ULONG kParameterSize = 155;
 constexpr ULONG kNoteRoom = 256;
 

@@ -10,6 +10,9 @@
 
 #include "pm/win.h"
 
+// The statement with its terminating zero: what the field holds, and no more.
+constexpr ULONG kRexxTryStatementSize = 136;
+
 // Runs the statement of the dialog's entry field; hwnd is the dialog.
 void RunRexxTry(HWND hwnd);
 

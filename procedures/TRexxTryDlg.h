@@ -7,9 +7,13 @@
 #include "framework/DialogObject.h"
 #include "framework/MessageMap.h"
 
+class StatementHistory;
+
 class TRexxTryDlg : public DialogObject {
 public:
-    TRexxTryDlg(HWND hwndParent, HWND hwndOwner, HMODULE resourceModule, ULONG dialogId, PCSZ dialogName);
+    // The history outlives the dialog: it holds the statements of the whole run.
+    TRexxTryDlg(HWND hwndParent, HWND hwndOwner, HMODULE resourceModule, ULONG dialogId, PCSZ dialogName,
+                StatementHistory& history);
     ~TRexxTryDlg();
 
     MRESULT Dispatch(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) override;
@@ -18,7 +22,12 @@ public:
 
     MRESULT OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT OnInitDlg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    MRESULT OnChar(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 private:
+    void Run(HWND hwnd);
+    bool Recall(HWND hwnd, USHORT virtualKey);
+
+    StatementHistory& history;
     static const MessageEntry<TRexxTryDlg> messageMap[];
 };

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -50,6 +51,7 @@ BookWindow::BookWindow(const QString& collectionFile, bool stale, QWidget* paren
     panes_->addTab(BuildContentsPane(), tr("&Contents"));
     panes_->addTab(BuildIndexPane(), tr("&Index"));
     panes_->addTab(BuildSearchPane(), tr("&Search"));
+    panes_->tabBar()->installEventFilter(this);
 
     auto* splitter = new QSplitter;
     splitter->addWidget(panes_);
@@ -64,7 +66,9 @@ BookWindow::BookWindow(const QString& collectionFile, bool stale, QWidget* paren
     // QTextBrowser tells of the new page before source() names it.
     connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
         const QString title = browser_->documentTitle();
-        setWindowTitle(title.isEmpty() ? QString(kBookTitle) : title + " - " + kBookTitle);
+        // The start page bears the book's own title.
+        const bool bookTitleOnly = title.isEmpty() || title == QLatin1String(kBookTitle);
+        setWindowTitle(bookTitleOnly ? QString(kBookTitle) : title + " - " + kBookTitle);
         SyncContents(url);
     });
     connect(browser_, &QTextBrowser::highlighted, this, [this](const QUrl& link) {
@@ -250,6 +254,21 @@ void BookWindow::SyncContents(const QUrl& topic)
     contents->scrollTo(index);
 }
 
+void BookWindow::FocusPaneField()
+{
+    QWidget* pane = panes_->currentWidget();
+    auto* line = pane == indexFilter_->parentWidget() ? indexFilter_ : pane->findChild<QLineEdit*>();
+    if (line == nullptr) {
+        pane->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    // As a label's mnemonic does: the field's text is selected, for typing
+    // over. Qt may have moved the focus into the page already, with the
+    // text left as it was.
+    line->setFocus(Qt::ShortcutFocusReason);
+    line->selectAll();
+}
+
 QUrl BookWindow::CurrentTopic() const
 {
     return browser_->source();
@@ -259,6 +278,13 @@ QUrl BookWindow::CurrentTopic() const
 // move in the list while the typing goes on in the line.
 bool BookWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Alt and a tab's letter reach the tab bar as a shortcut, and the tab bar
+    // keeps the focus; what the user types next is meant for the tab's field.
+    // Queued: the tab bar shows the tab only once the shortcut is delivered.
+    if (watched == panes_->tabBar() && event->type() == QEvent::Shortcut) {
+        QMetaObject::invokeMethod(this, &BookWindow::FocusPaneField, Qt::QueuedConnection);
+        return false;
+    }
     if (watched == indexFilter_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {

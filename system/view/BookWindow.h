@@ -48,6 +48,7 @@ private:
     void ResolvePendingKeyword();
     QString IndexEntryFor(const QString& text) const;
     void SyncContents(const QUrl& topic);
+    void FocusPaneField();
 
     QHelpEngine* engine_;
     TopicBrowser* browser_ = nullptr;

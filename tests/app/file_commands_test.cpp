@@ -17,7 +17,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <csignal>
 
@@ -132,6 +134,62 @@ TEST_F(FileCommandsTest, OpenStartsFromTheDocumentsFolderAndLoadsTheFileUnchange
     }
     EXPECT_STREQ(fileName, Path("procs/b.cmd").c_str());
     EXPECT_EQ(EditText(), "say 'b'\r\n");
+}
+
+std::vector<std::string> ItemsOf(HWND dialog, USHORT id)
+{
+    std::vector<std::string> items;
+    const LONG count = LONGFROMMR(WinSendDlgItemMsg(dialog, id, LM_QUERYITEMCOUNT, nullptr, nullptr));
+    for (LONG index = 0; index < count; ++index) {
+        char text[256] = {};
+        WinSendDlgItemMsg(dialog, id, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(index), sizeof text),
+                          MPFROMP(text));
+        items.push_back(text);
+    }
+    return items;
+}
+
+// Open and Import offer every REXX type, *.CMD first and chosen, and each
+// type lists its files whatever the case of their names.
+TEST_F(FileCommandsTest, OpenAndImportOfferEachRexxTypeWithCmdFirst)
+{
+    using Names = std::vector<std::string>;
+    // A folder of its own: the test's folder also holds the settings.
+    fs::create_directories(Path("procs"));
+    for (const char* name : {"a.cmd", "B.CMD", "c.rex", "d.REXX", "e.rx", "f.txt", "g.rexx.bak"})
+        WriteFile(Path("procs/") + name, "");
+    fs::current_path(Path("procs"));
+    const struct {
+        const char* type;
+        Names files;
+    } types[] = {
+        {"*.CMD", {"a.cmd", "B.CMD"}},
+        {"*.REX", {"c.rex"}},
+        {"*.REXX", {"d.REXX"}},
+        {"*.RX", {"e.rx"}},
+        {"REXX procedures (*.CMD;*.REX;*.REXX;*.RX)", {"a.cmd", "B.CMD", "c.rex", "d.REXX", "e.rx"}},
+        {"<All Files>", {"a.cmd", "B.CMD", "c.rex", "d.REXX", "e.rx", "f.txt", "g.rexx.bak"}},
+    };
+    StartProgram();
+    for (USHORT command : {USHORT(102), USHORT(103)}) {
+        SCOPED_TRACE(command == 102 ? "Open" : "Import");
+        ModalScript script;
+        script.onDialog(100).run([&](HWND dialog) {
+            Names offered;
+            for (const auto& type : types) offered.push_back(type.type);
+            EXPECT_EQ(ItemsOf(dialog, DID_FILTER_CB), offered);
+            const SHORT chosen = SHORT1FROMMR(WinSendDlgItemMsg(dialog, DID_FILTER_CB, LM_QUERYSELECTION,
+                                                                 MPFROMSHORT(LIT_FIRST), nullptr));
+            EXPECT_EQ(chosen, 0) << "*.CMD is the type chosen";
+            for (std::size_t index = 0; index < std::size(types); ++index) {
+                WinSendDlgItemMsg(dialog, DID_FILTER_CB, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(index)),
+                                  MPFROMSHORT(TRUE));
+                EXPECT_EQ(ItemsOf(dialog, DID_FILES_LB), types[index].files) << types[index].type;
+            }
+        }).press(DID_CANCEL_PB);
+        Command(command);
+        EXPECT_TRUE(script.finished());
+    }
 }
 
 TEST_F(FileCommandsTest, ImportInsertsAtTheCursorKeepsTheNameAndMarksTheDocumentChanged)

@@ -8,6 +8,7 @@
 #include "mainwin/TMyWindow.h"
 
 #include "procedures/RexxTry.h"
+#include "procedures/StatementHistory.h"
 #include "resources/ids.h"
 #include "state/EditorState.h"
 
@@ -347,6 +348,102 @@ TEST_F(RexxTryTest, AnEmptyFieldRunsNothing)
         EXPECT_EQ(RunStatement(dialog, ""), "shown\n");
         EXPECT_TRUE(ChildrenOfThisProcess().empty()) << ChildrenDescribed();
     });
+}
+
+// Keys typed into the statement field, as the user types them.
+void Key(HWND dialog, int key)
+{
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, REXXTRY_STATEMENT));
+    PmPumpMessages();
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+    PmPumpMessages();
+}
+
+std::string FieldOf(HWND dialog) { return TextOf(WinWindowFromID(dialog, REXXTRY_STATEMENT)); }
+
+// Up and Down recall the statements run before, the newest first, also those
+// of an earlier opening of the console; Enter runs the one shown.
+TEST_F(RexxTryTest, UpAndDownRecallEarlierStatementsAndEnterRunsTheShownOne)
+{
+    InConsole([](HWND dialog) {
+        RunStatement(dialog, "say 'one'");
+        RunStatement(dialog, "say 'two'");
+    });
+    InConsole([](HWND dialog) {
+        RunStatement(dialog, "say 'three'");
+        WinSetDlgItemText(dialog, REXXTRY_STATEMENT, "say 'typ");
+        std::vector<std::string> shown;
+        for (int key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                        Qt::Key_Down}) {
+            Key(dialog, key);
+            shown.push_back(FieldOf(dialog));
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{"say 'three'", "say 'two'", "say 'one'", "say 'one'", "say 'two'",
+                                                   "say 'three'", "say 'typ", "say 'typ"}));
+        Key(dialog, Qt::Key_Up);
+        Key(dialog, Qt::Key_Up);
+        Key(dialog, Qt::Key_Return);
+        EXPECT_FALSE(RexxTryRunning());
+        EXPECT_EQ(OutputOf(dialog), "two\n");
+        // The field still shows what ran; Up goes past it to the one before.
+        Key(dialog, Qt::Key_Up);
+        EXPECT_EQ(FieldOf(dialog), "say 'three'");
+    });
+}
+
+struct HistoryStep {
+    const char* name;
+    char action;  // 'a' adds text, '^' Up, 'v' Down
+    const char* text;  // added, or shown when Up is pressed
+    bool moved;
+    const char* recalled;
+};
+
+TEST(StatementHistoryTest, RecallsTheNewestFirstAndBringsBackWhatWasTyped)
+{
+    const HistoryStep steps[] = {
+        {"Up with nothing run", '^', "typed", false, ""},
+        {"Down while not browsing", 'v', "", false, ""},
+        {"run a", 'a', "a", false, ""},
+        {"run b", 'a', "b", false, ""},
+        {"run b again is one entry", 'a', "b", false, ""},
+        {"an empty statement is not kept", 'a', "", false, ""},
+        {"Up on the text just run skips it", '^', "b", true, "a"},
+        {"Up at the oldest stays", '^', "a", false, ""},
+        {"Down back to the newest", 'v', "", true, "b"},
+        {"Down past the newest gives back the text", 'v', "", true, "b"},
+        {"Down again does nothing", 'v', "", false, ""},
+        {"Up from a new text starts at the newest", '^', "new", true, "b"},
+        {"Down brings the new text back", 'v', "", true, "new"},
+    };
+    StatementHistory history;
+    for (const HistoryStep& step : steps) {
+        std::string recalled;
+        bool moved = false;
+        if (step.action == 'a')
+            history.Add(step.text);
+        else if (step.action == '^')
+            moved = history.Older(step.text, recalled);
+        else
+            moved = history.Newer(recalled);
+        EXPECT_EQ(moved, step.moved) << step.name;
+        if (step.moved) EXPECT_EQ(recalled, step.recalled) << step.name;
+    }
+    EXPECT_EQ(history.Size(), 2u);
+}
+
+TEST(StatementHistoryTest, KeepsTheLatestFifty)
+{
+    StatementHistory history;
+    for (int i = 1; i <= 60; ++i) history.Add("say " + std::to_string(i));
+    ASSERT_EQ(history.Size(), StatementHistory::kKept);
+    std::string recalled;
+    std::vector<std::string> seen;
+    std::string shown = "";
+    while (history.Older(shown, recalled)) seen.push_back(shown = recalled);
+    ASSERT_EQ(seen.size(), 50u);
+    EXPECT_EQ(seen.front(), "say 60");
+    EXPECT_EQ(seen.back(), "say 11");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // programs, and the question before a run that is still going is stopped.
 #include "AppFixture.h"
 
+#include "EditControl.h"
 #include "FileContents.h"
 
 #include "framework/PMApp.h"
@@ -191,6 +192,45 @@ TEST_F(RunProcedureTest, F9OpensTheRunOptions)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     PmPumpMessages();
     EXPECT_TRUE(script.finished());
+}
+
+// "~CANCEL" and "~Continue shell" share their letter: Alt+C only walks the
+// focus between them, pressing and selecting nothing, so what is typed next
+// still lands in the dialog, and Space then acts on the control reached.
+TEST_F(RunProcedureTest, AltCWalksBetweenTheTwoControlsThatShareItsLetter)
+{
+    OpenProcedure("p.cmd", "say 'ran'\r\n");
+    std::vector<USHORT> reached;
+    bool stillOpen = true;
+    bool continueChecked = true;
+    ModalScript script;
+    script.onDialog(DLG_RUN_OPTIONS).run([&](HWND dialog) {
+        WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, RUN_ARGUMENTS));
+        PmPumpMessages();
+        for (int press = 0; press < 3; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+            PmPumpMessages();
+            reached.push_back(WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID));
+        }
+        stillOpen = WinIsWindowVisible(dialog);
+        continueChecked = IsChecked(dialog, RUN_CONTINUE_SHELL);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        PmPumpMessages();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        PmPumpMessages();
+        EXPECT_TRUE(IsChecked(dialog, RUN_CONTINUE_SHELL)) << "Space selects the option Alt+C reached";
+        WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, RUN_ARGUMENTS));
+        PmPumpMessages();
+        QTest::keyClicks(QApplication::focusWidget(), "args");
+        PmPumpMessages();
+        EXPECT_EQ(FieldText(dialog), "args");
+    }).press(DID_CANCEL);
+    Command(CMD_RUN);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(reached, (std::vector<USHORT>{DID_CANCEL, RUN_CONTINUE_SHELL, DID_CANCEL}));
+    EXPECT_TRUE(stillOpen) << "Alt+C pressed Cancel";
+    EXPECT_FALSE(continueChecked) << "Alt+C selected Continue shell";
+    EXPECT_EQ(EditText(), "say 'ran'\r\n") << "typing reached the document";
 }
 
 // "Continue shell" with "Start as PM application": both options are taken,

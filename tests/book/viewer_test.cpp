@@ -193,6 +193,45 @@ TEST_F(ViewerTest, FollowsLinksAndGoesBackAndForwardFromTheKeyboard)
     EXPECT_EQ(PageOf(window->CurrentTopic()), "start.html");
 }
 
+// Alt and a tab's letter, pressed wherever the focus is, put the focus into
+// that tab's field, so what is typed next is not lost on the tab bar.
+TEST_F(ViewerTest, AltIAndAltSPutTheFocusIntoTheTabsField)
+{
+    auto window = OpenAt("SAY");
+    ShowActive(*window);
+    window->Browser()->setFocus();
+    struct Case {
+        Qt::Key letter;
+        int tab;
+    } cases[] = {{Qt::Key_I, 1}, {Qt::Key_S, 2}, {Qt::Key_I, 1}, {Qt::Key_I, 1}};
+    for (const Case& c : cases) {
+        QTest::keyClick(QApplication::focusWidget(), c.letter, Qt::AltModifier);
+        // What the key set going is done before a user's next key arrives.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(window->Panes()->currentIndex(), c.tab);
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        const bool focused = QTest::qWaitFor([&] {
+            field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return field != nullptr && window->Panes()->currentWidget()->isAncestorOf(field);
+        }, 5000);
+        ASSERT_TRUE(focused) << "tab " << c.tab << ": the focus is on "
+                             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        QTest::keyClicks(QApplication::focusWidget(), "Sys");
+        EXPECT_EQ(field->text(), "Sys") << "tab " << c.tab << ": the typing went elsewhere";
+    }
+    EXPECT_EQ(window->IndexFilter()->text(), "Sys");
+}
+
+TEST_F(ViewerTest, TheStartPageIsTitledWithTheBooksNameOnce)
+{
+    auto window = OpenBook();
+    window->OpenAtStart();
+    EXPECT_EQ(PageOf(window->CurrentTopic()), "start.html");
+    EXPECT_EQ(window->windowTitle(), "REXX Book");
+    window->Browser()->setSource(QUrl("say.html"));
+    EXPECT_EQ(window->windowTitle(), "SAY - REXX Book");
+}
+
 TEST_F(ViewerTest, TheIndexOpensTheTopicTypedIntoIt)
 {
     auto window = OpenAt("frobnicate");

@@ -3,6 +3,11 @@
 
 #include "session_test_fixture.h"
 
+#include "pm/testhooks.h"
+#include "window/wm.h"
+
+#include <QTest>
+
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -138,6 +143,31 @@ TEST_F(SessionTerminal, ExitShellClosesTheTerminalWhenTheProcedureEnds)
     EXPECT_EQ(DosWaitChild(DCWA_PROCESSTREE, DCWW_WAIT, &result, &ended, pid), NO_ERROR);
     STATUSDATA status {6, SET_SESSION_UNCHANGED, SET_SESSION_UNCHANGED};
     EXPECT_EQ(DosSetSession(session, &status), ERROR_SMG_SESSION_NOT_FOUND);
+}
+
+// Nobody waits for this session, as nobody waits for a run the user watches
+// in its window: the terminal that closed is reaped as soon as the message
+// loop sees it end, not at the next session.
+TEST_F(SessionTerminal, AClosedTerminalIsReapedWithoutAWait)
+{
+    pm::EnsureApplication();
+    TempFolder folder;
+    const fs::path procedure = folder.Write("short.cmd", "say 'short'\n");
+    StartRecord record("/C " + procedure.string(), SSF_CONTROL_MAXIMIZE);
+    ULONG session = 0;
+    PID pid = 0;
+    ASSERT_EQ(DosStartSession(record.Get(), &session, &pid), NO_ERROR) << record.objectBuffer;
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    ASSERT_GE(process, 0);
+    pollfd ending {process, POLLIN, 0};
+    ASSERT_EQ(poll(&ending, 1, 20000), 1) << "the terminal did not close";
+    close(process);
+    const fs::path entry = "/proc/" + std::to_string(pid);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        PmPumpMessages();
+        return !fs::exists(entry);
+    }, 5000)) << "the terminal stayed a zombie";
+    EXPECT_TRUE(ChildrenOfThisProcess().empty());
 }
 
 } // namespace

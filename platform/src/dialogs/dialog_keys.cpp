@@ -6,6 +6,8 @@
 #include <QChar>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace pm {
 
@@ -77,6 +79,16 @@ void ActivateMnemonic(HWND hwndDlg, HWND item)
     if (code & (DLGC_RADIOBUTTON | DLGC_CHECKBOX)) WinSendMsg(item, BM_CLICK, MPFROMSHORT(FALSE), nullptr);
 }
 
+// A label stands for the control after it.
+void MoveFocusTo(HWND hwndDlg, HWND item)
+{
+    if (DialogCodeOf(item) & DLGC_STATIC) {
+        ActivateMnemonic(hwndDlg, item);
+        return;
+    }
+    FocusItem(item);
+}
+
 bool TypingIntoText(HWND hwndDlg)
 {
     HWND focus = FocusedItem(hwndDlg);
@@ -85,9 +97,10 @@ bool TypingIntoText(HWND hwndDlg)
 
 }  // namespace
 
-HWND FindMnemonicItem(HWND hwndDlg, USHORT character)
+std::vector<HWND> MnemonicItems(HWND hwndDlg, USHORT character)
 {
-    if (!QChar(character).isLetterOrNumber()) return 0;
+    std::vector<HWND> matches;
+    if (!QChar(character).isLetterOrNumber()) return matches;
     std::vector<HWND> items = DialogItems(hwndDlg);
     HWND focus = FocusedItem(hwndDlg);
     auto isMatch = [character](HWND item) {
@@ -96,10 +109,15 @@ HWND FindMnemonicItem(HWND hwndDlg, USHORT character)
     };
     auto start = std::find(items.begin(), items.end(), focus);
     start = start == items.end() ? items.begin() : start + 1;
-    auto found = std::find_if(start, items.end(), isMatch);
-    if (found != items.end()) return *found;
-    found = std::find_if(items.begin(), start, isMatch);
-    return found != start ? *found : 0;
+    std::copy_if(start, items.end(), std::back_inserter(matches), isMatch);
+    std::copy_if(items.begin(), start, std::back_inserter(matches), isMatch);
+    return matches;
+}
+
+HWND FindMnemonicItem(HWND hwndDlg, USHORT character)
+{
+    std::vector<HWND> matches = MnemonicItems(hwndDlg, character);
+    return matches.empty() ? 0 : matches.front();
 }
 
 bool HandleDialogKey(HWND hwndDlg, MPARAM mp1, MPARAM mp2)
@@ -127,9 +145,15 @@ bool HandleDialogKey(HWND hwndDlg, MPARAM mp1, MPARAM mp2)
     // A letter alone types into an entry field; with Alt it is a mnemonic
     // wherever the focus is.
     if (!(flags & KC_ALT) && TypingIntoText(hwndDlg)) return false;
-    HWND item = FindMnemonicItem(hwndDlg, character);
-    if (!item) return false;
-    ActivateMnemonic(hwndDlg, item);
+    std::vector<HWND> matches = MnemonicItems(hwndDlg, character);
+    if (matches.empty()) return false;
+    // A letter that several controls share cannot say which one the user
+    // means: it only walks the focus through them, so that pressing it again
+    // reaches each in turn, and Space or Enter then acts.
+    if (matches.size() > 1)
+        MoveFocusTo(hwndDlg, matches.front());
+    else
+        ActivateMnemonic(hwndDlg, matches.front());
     return true;
 }
 

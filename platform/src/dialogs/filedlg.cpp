@@ -58,10 +58,11 @@ HWND WinFileDlg(HWND hwndParent, HWND hwndOwner, FILEDLG* pfild)
     if (!std::memchr(record.szFullFile, '\0', sizeof record.szFullFile))
         return Refused(record, FDS_ERR_PATH_TOO_LONG);
     record.lReturn = 0;
-    // FIXME: FDS_MODELESS runs modally; the extended-attribute types
-    // (pszIType, papszITypeList, sEAType, FDS_INCLUDE_EAS) and the caller's
-    // drive list (pszIDrive, papszIDriveList) are ignored: Linux files have
-    // no .TYPE and the drives are the places DriveFolders finds.
+    // FIXME: FDS_MODELESS runs modally; the extended-attribute type
+    // (pszIType, sEAType, FDS_INCLUDE_EAS) and the caller's drive list
+    // (pszIDrive, papszIDriveList) are ignored: Linux files have no .TYPE
+    // and the drives are the places DriveFolders finds. papszITypeList names
+    // filter patterns instead of types.
     HWND hwndDlg = (record.fl & FDS_CUSTOM)
                        ? WinLoadDlg(hwndParent, hwndOwner, FileDialogProc, record.hMod, record.usDlgId, &record)
                        : CreateBuiltinFileDialog(hwndParent, hwndOwner, FileDialogProc, &record);

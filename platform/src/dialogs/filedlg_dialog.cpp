@@ -138,11 +138,21 @@ void FileDialog::FillDrives()
     for (const QString& drive : drives) InsertItem(hwnd, DID_DRIVE_CB, drive);
 }
 
+// Linux files carry no .TYPE, so the caller's list of types names patterns
+// instead: "*.REX", or "REXX procedures (*.CMD;*.REX)" for several. Its types
+// come first, in its order, then all files.
 void FileDialog::FillFilters()
 {
-    filters = {QString()};
+    filters.clear();
     WinSendDlgItemMsg(hwnd, DID_FILTER_CB, LM_DELETEALL, nullptr, nullptr);
+    for (PSZ* type = record.papszITypeList; type && *type; ++type) {
+        QString text = QString::fromUtf8(*type);
+        filters.push_back(PatternOfType(text));
+        InsertItem(hwnd, DID_FILTER_CB, text);
+    }
+    filters.push_back(QString());
     InsertItem(hwnd, DID_FILTER_CB, kAllFiles);
+    // A pattern of the start path that no type names is added after them.
     SetFilter(pattern);
 }
 

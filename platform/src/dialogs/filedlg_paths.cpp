@@ -89,6 +89,14 @@ bool MatchesPattern(const QString& name, const QString& pattern)
     return !anyPart;
 }
 
+QString PatternOfType(const QString& type)
+{
+    QString text = type.trimmed();
+    qsizetype open = text.lastIndexOf(QLatin1Char('('));
+    if (!text.endsWith(QLatin1Char(')')) || open < 0) return text;
+    return text.mid(open + 1, text.size() - open - 2).trimmed();
+}
+
 StartPlace ReadStartPath(const QString& text, const PathContext& context, bool (*isFolder)(const QString&))
 {
     QString path = WithSlashes(text);

@@ -36,6 +36,10 @@ bool HasWildcards(const QString& text);
 // separated by ';'. An empty pattern matches everything.
 bool MatchesPattern(const QString& name, const QString& pattern);
 
+// The pattern of an entry of the caller's type list: the text in the final
+// parentheses of "REXX procedures (*.CMD;*.REX)", or the whole text.
+QString PatternOfType(const QString& type);
+
 // What the dialog starts with, read from szFullFile. A pattern alone or after
 // a folder ("*.CMD", "/home/u/procs/*.CMD") gives that folder and filter; a
 // folder (existing, or written with a trailing separator) is shown with all

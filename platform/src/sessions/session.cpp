@@ -4,6 +4,7 @@
 #include "pm/testhooks.h"
 
 #include "sessions/session_command.h"
+#include "sessions/session_reaping.h"
 #include "sessions/session_spawner.h"
 #include "sessions/session_table.h"
 
@@ -165,6 +166,7 @@ APIRET DosStartSession(STARTDATA* psd, ULONG* pidSession, PID* ppid)
         return ErrorOfSpawn(started.error);
     }
     const ULONG id = table.Add(started.pid, mark, command.inTerminal);
+    pm::ReapSessionAsItEnds(started.pid);
     if (pidSession != nullptr)
         *pidSession = id;
     if (ppid != nullptr)

@@ -7,8 +7,10 @@
 #include "pm/win.h"
 
 #include "files/dos_pipe_reserve.h"
+#include "sessions/session_reaping.h"
 #include "sessions/session_table.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -32,6 +34,8 @@ constexpr std::size_t kMostWatched = 64;
 // after this long.
 constexpr int kFallbackMs = 20;
 
+// Tells hwnd with msg when the goal is reached; a watch without a window only
+// reaps the session's processes as they end.
 class ChildEndWatch : public QObject {
 public:
     ChildEndWatch(ProcessGroup::Goal goal, PID pid, HWND hwnd, ULONG msg)
@@ -41,10 +45,10 @@ public:
     ~ChildEndWatch() override { ForgetProcesses(); }
 
     void Check();
+    void WatchProcesses(const std::vector<pid_t>& pending);
 
 private:
     void ForgetProcesses();
-    void WatchProcesses(const std::vector<pid_t>& pending);
     void WatchPipes();
     void CheckSoon(int milliseconds);
 
@@ -133,15 +137,31 @@ void ChildEndWatch::Check()
         done_ = true;
         for (auto& [fd, notifier] : pipes_)
             notifier->setEnabled(false);
-        WinPostMsg(hwnd_, msg_, MPFROMLONG(pid_), nullptr);
+        if (hwnd_ != 0)
+            WinPostMsg(hwnd_, msg_, MPFROMLONG(pid_), nullptr);
         deleteLater();
         return;
     }
     WatchProcesses(pending);
-    WatchPipes();
+    // Reading ahead is for whoever waits for the session's output.
+    if (hwnd_ != 0)
+        WatchPipes();
 }
 
 } // namespace
+
+// Nobody need wait for a session: a terminal window that the user closed
+// would stay a zombie of this process until the next session started. Only
+// the main process is watched until it ends, which costs one descriptor; the
+// rest of the session is looked for then.
+void ReapSessionAsItEnds(pid_t leader)
+{
+    // Without an application there is no loop to watch from.
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    auto* watch = new ChildEndWatch(ProcessGroup::Goal::AllEnded, static_cast<PID>(leader), 0, 0);
+    watch->WatchProcesses({leader});
+}
 
 } // namespace pm
 

@@ -65,18 +65,33 @@ bool TakeMessage(QMSG* out, HWND hwndFilter, ULONG first, ULONG last, bool remov
     return false;
 }
 
+enum class Got { Message, Quit, Stopped };
+
 // Waits for a message. onIdle runs whenever the queue is empty and Qt has no
-// pending event, just before the thread would sleep.
+// pending event, just before the thread would sleep. stop is asked after every
+// batch of Qt events: a window may be dismissed from inside one (Esc reaches
+// a message box through its focused button as a key event, and the box's
+// procedure answers it at once), and nothing is posted to say so.
+template <typename Idle, typename Stop>
+Got WaitForMessage(QMSG* message, HWND hwndFilter, ULONG first, ULONG last, Idle onIdle, Stop stop)
+{
+    auto take = [&] { return TakeMessage(message, hwndFilter, first, last, true); };
+    for (;;) {
+        if (take()) return message->msg == WM_QUIT ? Got::Quit : Got::Message;
+        bool delivered = ProcessQtEvents(false);
+        if (stop()) return Got::Stopped;
+        if (delivered) continue;
+        if (take()) return message->msg == WM_QUIT ? Got::Quit : Got::Message;
+        if (onIdle()) continue;
+        ProcessQtEvents(true);
+        if (stop()) return Got::Stopped;
+    }
+}
+
 template <typename Idle>
 BOOL GetMessage(QMSG* message, HWND hwndFilter, ULONG first, ULONG last, Idle onIdle)
 {
-    for (;;) {
-        if (TakeMessage(message, hwndFilter, first, last, true)) return message->msg == WM_QUIT ? FALSE : TRUE;
-        if (ProcessQtEvents(false)) continue;
-        if (TakeMessage(message, hwndFilter, first, last, true)) return message->msg == WM_QUIT ? FALSE : TRUE;
-        if (onIdle()) continue;
-        ProcessQtEvents(true);
-    }
+    return WaitForMessage(message, hwndFilter, first, last, onIdle, [] { return false; }) == Got::Message;
 }
 
 }  // namespace
@@ -121,7 +136,9 @@ void RunModalLoop(HWND hwndModal, HWND hwndOwner, const bool& done)
             CallModalHook(hwndModal);
             return true;
         };
-        if (!GetMessage(&message, 0, 0, 0, onIdle)) {
+        Got got = WaitForMessage(&message, 0, 0, 0, onIdle, [&] { return done; });
+        if (got == Got::Stopped) break;
+        if (got == Got::Quit) {
             // WM_QUIT ends the modal loop and is left for the outer loop.
             WinPostMsg(0, WM_QUIT, message.mp1, message.mp2);
             break;
