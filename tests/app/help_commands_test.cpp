@@ -10,11 +10,23 @@
 #include "framework/Help.h"
 
 #include "help/help_query.h"
+#include "window/wm.h"
+
+#include "resources/ids.h"
 
 #include "pm/help.h"
+#include "pm/mle.h"
 #include "pm/testhooks.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
 #include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,6 +37,26 @@ std::string BuiltLibrary() { return (fs::read_symlink("/proc/self/exe").parent_p
 class HelpCommandsTest : public AppFixture {
 protected:
     pm::help::HelpWindowState Shown() { PmPumpMessages(); return pm::help::QueryHelpWindow(hwndHelp); }
+
+    // The library panel the help window shows, 0 for none.
+    USHORT ShownPanel()
+    {
+        const pm::help::HelpWindowState state = Shown();
+        return state.visible && !state.page.usingHelp ? state.page.panel : 0;
+    }
+
+    void Dismiss() { WinSendMsg(hwndHelp, HM_DISMISS_WINDOW, nullptr, nullptr); }
+
+    // The menu's pull-down that holds the item id (or is it), or 0.
+    QMenu* PulldownOf(USHORT id)
+    {
+        for (QMenu* menu : pm::WidgetOf(Frame())->findChildren<QMenu*>()) {
+            if (menu->menuAction()->data().toUInt() == id) return menu;
+            for (QAction* action : menu->actions())
+                if (!action->menu() && action->data().toUInt() == id) return menu;
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(HelpCommandsTest, TheLibraryInTheSettingsFolderServesTheHelpMenuAndTheDialogs)
@@ -69,6 +101,28 @@ TEST_F(HelpCommandsTest, TheFileDialogsHelpButtonShowsItsPanel)
         }).press(DID_CANCEL);
         Command(c.command);
         EXPECT_TRUE(script.finished());
+    }
+}
+
+// Whatever stands at the library's place, start-up neither hangs nor reads
+// without end: a FIFO without a writer and a device give message 10.
+TEST_F(HelpCommandsTest, AFifoOrADeviceAsTheLibraryGivesMessageTen)
+{
+    const std::string library = folder + "/QUILLET.HLP";
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(library.c_str(), 0600), 0); }},
+        {"/dev/zero", [&] { fs::create_symlink("/dev/zero", library); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove(library);
+        make();
+        ModalScript script;
+        script.onMessageBox().expectText("Failed to load help manager.").answer(MBID_OK);
+        StartProgram();
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(helpAvailable, 0u);
+        StopProgram();
     }
 }
 
