@@ -5,6 +5,7 @@
 #include "mainwin/TMyWindow.h"
 
 #include "pm/dos.h"
+#include "pm/help.h"
 #include "pm/mle.h"
 #include "pm/profile.h"
 #include "pm/testhooks.h"
@@ -107,6 +108,10 @@ void AppFixture::StartProgram(const std::string& startupFile)
 
 void AppFixture::StopProgram()
 {
+    // The program never destroys its help instance; the next test starts the
+    // program afresh, so this one's goes, and with it the files it holds open.
+    if (hwndHelp) WinDestroyHelpInstance(hwndHelp);
+    hwndHelp = 0;
     mainWindow.reset();
     application.reset();
 }

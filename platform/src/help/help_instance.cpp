@@ -7,6 +7,7 @@
 #include "window/window_table.h"
 #include "window/wm.h"
 
+#include <QCoreApplication>
 #include <QHelpLink>
 #include <QString>
 #include <QtGlobal>
@@ -38,6 +39,13 @@ MRESULT NotifyApplication(HWND app, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 HelpInstance::~HelpInstance()
 {
+    // An instance that lives until the process ends is destroyed after Qt's
+    // application object; its Qt objects cannot be touched then, and the
+    // process is ending anyway.
+    if (!QCoreApplication::instance()) {
+        (void)library_.engine.release();
+        return;
+    }
     // The window may be delivering the event that destroyed the instance.
     if (window_) {
         window_->hide();
@@ -50,7 +58,8 @@ HelpWindow* HelpInstance::Window() const { return window_.data(); }
 HelpWindow& HelpInstance::EnsureWindow()
 {
     if (!window_) {
-        window_ = new HelpWindow(hasLibrary_ ? library_.collection : QString(), hasLibrary_ && library_.stale);
+        const bool collection = HasCollection();
+        window_ = new HelpWindow(collection ? library_.collection : QString(), collection && library_.stale);
         // The search index is brought up to date once, by the first window.
         library_.stale = false;
         window_->setWindowTitle(QString::fromStdString(title_));
@@ -87,9 +96,19 @@ ULONG HelpInstance::LoadLibrary(const std::string& name)
     return 0;
 }
 
-QUrl HelpInstance::PageOf(const std::string& identifier) const
+bool HelpInstance::HasCollection()
 {
-    if (!hasLibrary_ || !library_.engine) return {};
+    if (!hasLibrary_) return false;
+    if (library_.engine) return true;
+    if (OpenCollection(library_)) return true;
+    qWarning("help manager: cannot open the help collection %s (%s)", qPrintable(library_.collection),
+             library_.detail.c_str());
+    return false;
+}
+
+QUrl HelpInstance::PageOf(const std::string& identifier)
+{
+    if (!HasCollection()) return {};
     const QList<QHelpLink> pages = library_.engine->documentsForIdentifier(QString::fromStdString(identifier));
     return pages.isEmpty() ? QUrl() : pages.front().url;
 }

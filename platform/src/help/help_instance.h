@@ -65,7 +65,9 @@ private:
     bool PressHelpButton(HWND dialog);
     ULONG ExtendedHelpOf(HWND window);
     // The page of the library that identifier names, or an empty URL.
-    QUrl PageOf(const std::string& identifier) const;
+    QUrl PageOf(const std::string& identifier);
+    // Opens the library's collection when it is first needed.
+    bool HasCollection();
 
     HWND hwnd_;
     PreparedLibrary library_;

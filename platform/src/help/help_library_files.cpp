@@ -167,45 +167,6 @@ PreparedLibrary Failure(LibraryError error, std::string detail)
     return result;
 }
 
-// Opens the collection and makes sure it holds copy, and only copy.
-PreparedLibrary OpenCollection(const QString& collection, const QString& copy, const QString& stamp, bool fresh)
-{
-    std::string why;
-    // A collection that cannot be read or written is built anew, once.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        auto engine = std::make_unique<QHelpEngineCore>(collection);
-        // Qt opens collections read-only unless told otherwise, and this one
-        // is ours to fill.
-        engine->setReadOnly(false);
-        engine->setUsesFilterEngine(false);
-        if (engine->setupData()) {
-            const QStringList registered = engine->registeredDocumentations();
-            const bool current = !fresh && registered.size() == 1 &&
-                                 engine->documentationFileName(registered.front()) == copy &&
-                                 engine->customValue(kStampKey).toString() == stamp;
-            PreparedLibrary result;
-            result.collection = collection;
-            if (current) {
-                result.helpNamespace = registered.front();
-                result.engine = std::move(engine);
-                return result;
-            }
-            for (const QString& name : registered) engine->unregisterDocumentation(name);
-            if (engine->registerDocumentation(copy)) {
-                engine->setCustomValue(kStampKey, stamp);
-                result.helpNamespace = QHelpEngineCore::namespaceName(copy);
-                result.stale = true;
-                result.engine = std::move(engine);
-                return result;
-            }
-        }
-        why = engine->error().toStdString();
-        engine.reset();
-        RemoveCollection(collection);
-    }
-    return Failure(LibraryError::Damaged, "the library cannot be registered: " + why);
-}
-
 }  // namespace
 
 PreparedLibrary PrepareLibrary(const std::string& path)
@@ -216,11 +177,12 @@ PreparedLibrary PrepareLibrary(const std::string& path)
 
     const QString folder = CacheFolder();
     if (folder.isEmpty()) return Failure(LibraryError::Unreadable, "no folder can be written for the help collection");
+    PreparedLibrary result;
     const QString name = CacheName(path);
     const QString copy = folder + '/' + name + QStringLiteral(".qch");
     const QString collection = folder + '/' + name + QStringLiteral(".qhc");
 
-    // Two programs started together must not fill one collection at once.
+    // Two programs started together must not write one copy at once.
     QLockFile lock(collection + QStringLiteral(".lock"));
     lock.setStaleLockTime(30000);
     if (!lock.tryLock(10000)) return Failure(LibraryError::Unreadable, "the help collection is held by another program");
@@ -238,7 +200,53 @@ PreparedLibrary PrepareLibrary(const std::string& path)
             return Failure(LibraryError::Damaged, why.empty() ? "not a help library" : why);
         }
     }
-    return OpenCollection(collection, copy, stamp, fresh);
+    result.copy = copy;
+    result.collection = collection;
+    result.stamp = stamp;
+    result.fresh = fresh;
+    return result;
+}
+
+bool OpenCollection(PreparedLibrary& library)
+{
+    QLockFile lock(library.collection + QStringLiteral(".lock"));
+    lock.setStaleLockTime(30000);
+    if (!lock.tryLock(10000)) {
+        library.detail = "the help collection is held by another program";
+        return false;
+    }
+    std::string why;
+    // A collection that cannot be read or written is built anew, once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto engine = std::make_unique<QHelpEngineCore>(library.collection);
+        // Qt opens collections read-only unless told otherwise, and this one
+        // is ours to fill.
+        engine->setReadOnly(false);
+        engine->setUsesFilterEngine(false);
+        if (engine->setupData()) {
+            const QStringList registered = engine->registeredDocumentations();
+            const bool current = !library.fresh && registered.size() == 1 &&
+                                 engine->documentationFileName(registered.front()) == library.copy &&
+                                 engine->customValue(kStampKey).toString() == library.stamp;
+            if (current) {
+                library.engine = std::move(engine);
+                return true;
+            }
+            for (const QString& name : registered) engine->unregisterDocumentation(name);
+            if (engine->registerDocumentation(library.copy)) {
+                engine->setCustomValue(kStampKey, library.stamp);
+                library.stale = true;
+                library.fresh = false;
+                library.engine = std::move(engine);
+                return true;
+            }
+        }
+        why = engine->error().toStdString();
+        engine.reset();
+        RemoveCollection(library.collection);
+    }
+    library.detail = "the library cannot be registered: " + why;
+    return false;
 }
 
 }  // namespace pm::help

@@ -30,14 +30,23 @@ constexpr long long kMaxLibrarySize = 64ll * 1024 * 1024;
 struct PreparedLibrary {
     LibraryError error = LibraryError::None;
     std::string detail;  // why, for the log
-    QString collection;  // the help collection, with the library registered
-    QString helpNamespace;
+    QString copy;        // the checked copy of the library in the cache
+    QString collection;  // the help collection that registers the copy
+    QString stamp;       // names the library's contents
+    bool fresh = false;  // the copy was made anew
+    // Set by OpenCollection:
     bool stale = false;  // the library is new to the collection: its search index must be rebuilt
     std::unique_ptr<QHelpEngineCore> engine;  // on the collection, for looking panels up
 };
 
-// Reads the library at path and readies its collection, building the
-// collection anew when it cannot be read.
+// Reads the library at path and makes sure its copy in the cache is the
+// same and sound. The collection is left for OpenCollection, which the start
+// of a program need not wait for.
 PreparedLibrary PrepareLibrary(const std::string& path);
+
+// Opens the collection of a prepared library, registering the copy when the
+// collection does not hold it, and building the collection anew when it
+// cannot be read. False, with library.detail set, when even that fails.
+bool OpenCollection(PreparedLibrary& library);
 
 }  // namespace pm::help
