@@ -1,16 +1,19 @@
 // The program's help library, QUILLET.HLP as the build makes it beside the
 // program: every panel that the program's help tables and dialogs name is in
-// it, and the help manager shows each of them.
-#include "platform/src/help/help_library_reader.h"
+// it, and the help manager shows each of them with a title and text.
+#include "platform/src/help/help_query.h"
 #include "platform/src/help/help_tables.h"
 
 #include "pm/help.h"
 #include "pm/testhooks.h"
 #include "pm/win.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,24 +54,12 @@ std::vector<USHORT> ProgramPanels()
     return panels;
 }
 
-TEST(HelpLibraryApp, EveryPanelTheProgramNamesIsInTheLibraryWithATitleAndText)
+TEST(HelpLibraryApp, TheHelpManagerShowsEveryPanelTheProgramNamesWithATitleAndText)
 {
-    const pm::help::LibraryLoad load = pm::help::ReadLibraryFile(LibraryPath());
-    ASSERT_EQ(load.error, pm::help::LibraryError::None) << LibraryPath() << ": " << load.detail;
-    for (USHORT id : ProgramPanels()) {
-        SCOPED_TRACE(testing::Message() << "panel " << id);
-        const pm::help::Panel* panel = load.library.Find(id);
-        ASSERT_NE(panel, nullptr);
-        EXPECT_FALSE(panel->title.empty());
-        std::size_t characters = 0;
-        for (const pm::help::Block& block : panel->blocks)
-            for (const pm::help::Span& span : block.spans) characters += span.text.size();
-        EXPECT_GT(characters, 60u) << "a panel says what its command or dialog does, not a placeholder";
-    }
-}
-
-TEST(HelpLibraryApp, TheHelpManagerShowsEachPanelAsTheProgramAsksForIt)
-{
+    QTemporaryDir cache;
+    const char* foundCache = std::getenv("XDG_CACHE_HOME");
+    const std::string restore = foundCache ? foundCache : "";
+    setenv("XDG_CACHE_HOME", cache.path().toLocal8Bit().constData(), 1);
     HAB hab = WinInitialize(0);
     HMQ hmq = WinCreateMsgQueue(hab, 0);
     std::string path = LibraryPath();
@@ -82,15 +73,25 @@ TEST(HelpLibraryApp, TheHelpManagerShowsEachPanelAsTheProgramAsksForIt)
     HWND help = WinCreateHelpInstance(hab, &init);
     ASSERT_NE(help, 0u);
     EXPECT_EQ(init.ulReturnCode, 0u);
-    for (USHORT id : ProgramPanels())
+    for (USHORT id : ProgramPanels()) {
         EXPECT_EQ(LONGFROMMR(WinSendMsg(help, HM_DISPLAY_HELP, MPFROMSHORT(id), MPFROMLONG(HM_RESOURCEID))), 0u)
             << "panel " << id;
+        const pm::help::HelpWindowState state = pm::help::QueryHelpWindow(help);
+        EXPECT_EQ(state.page.panel, id);
+        EXPECT_FALSE(state.pageTitle.empty()) << "panel " << id;
+        EXPECT_GT(state.pageText.size(), state.pageTitle.size() + 60)
+            << "panel " << id << ": a panel says what its command or dialog does, not a placeholder";
+    }
     EXPECT_EQ(LONGFROMMR(WinSendMsg(help, HM_DISPLAY_HELP, nullptr, MPFROMLONG(HM_RESOURCEID))), 0u);
     EXPECT_EQ(LONGFROMMR(WinSendMsg(help, HM_HELP_INDEX, nullptr, nullptr)), 0u);
     WinDestroyHelpInstance(help);
     PmPumpMessages();
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);
+    if (foundCache)
+        setenv("XDG_CACHE_HOME", restore.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
-// The help compiler, run as the build runs it: what a source says is what the
-// help manager reads back, and a source with mistakes fails with the file and
-// line of each one and writes nothing.
-#include "help/help_library_format.h"
-#include "help/help_library_reader.h"
-#include "help/help_library_writer.h"
+// The help compiler, run as the build runs it: what a source says is what
+// the help manager finds in the library that qhelpgenerator makes of the
+// compiler's project, and a source with mistakes fails with the file and line
+// of each one and writes nothing.
+#include "help/help_library_names.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEngineCore>
+#include <QHelpLink>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -15,15 +16,8 @@
 
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
-
-using pm::help::Block;
-using pm::help::BlockKind;
-using pm::help::Library;
-using pm::help::Panel;
-using pm::help::Span;
 
 // The build puts the tools beside the folder of the test programs; HLPC
 // names another compiler.
@@ -38,7 +32,6 @@ struct Compilation {
     int exitCode = -1;
     std::string errors;
     bool written = false;
-    pm::help::LibraryLoad load;
 };
 
 class HelpCompilerTest : public ::testing::Test {
@@ -52,8 +45,7 @@ protected:
     Compilation Compile(const std::string& source)
     {
         const QString sourcePath = folder_.filePath("help.hlps");
-        const QString outputPath = folder_.filePath("help.hlp");
-        QFile::remove(outputPath);
+        QDir(ProjectFolder()).removeRecursively();
         QFile file(sourcePath);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(source.data(), static_cast<qint64>(source.size()));
@@ -61,21 +53,44 @@ protected:
 
         QProcess hlpc;
         hlpc.setWorkingDirectory(folder_.path());
-        hlpc.start(QString::fromStdString(HlpcPath()), {"-o", outputPath, "help.hlps"});
+        hlpc.start(QString::fromStdString(HlpcPath()), {"-o", ProjectFolder(), "help.hlps"});
         EXPECT_TRUE(hlpc.waitForFinished(30000));
         Compilation result;
         result.exitCode = hlpc.exitCode();
         result.errors = hlpc.readAllStandardError().toStdString();
-        result.written = QFile::exists(outputPath);
-        if (result.written) result.load = pm::help::ReadLibraryFile(outputPath.toStdString());
+        result.written = QFile::exists(ProjectFolder() + "/help.qhp");
         return result;
     }
 
+    // qhelpgenerator's library of the project, registered in a collection.
+    std::unique_ptr<QHelpEngineCore> Library()
+    {
+        QProcess generator;
+        const QString library = folder_.filePath("help.hlp");
+        generator.start(QHELPGENERATOR, {ProjectFolder() + "/help.qhp", "-o", library});
+        EXPECT_TRUE(generator.waitForFinished(30000));
+        EXPECT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+        auto engine = std::make_unique<QHelpEngineCore>(folder_.filePath("help.qhc"));
+        engine->setReadOnly(false);
+        engine->setUsesFilterEngine(false);
+        EXPECT_TRUE(engine->setupData());
+        EXPECT_TRUE(engine->registerDocumentation(library)) << engine->error().toStdString();
+        return engine;
+    }
+
 private:
+    QString ProjectFolder() const { return folder_.filePath("project"); }
+
     QTemporaryDir folder_;
 };
 
-TEST_F(HelpCompilerTest, WhatTheSourceSaysIsWhatTheHelpManagerReads)
+QUrl PageOf(QHelpEngineCore& engine, const std::string& identifier)
+{
+    const QList<QHelpLink> pages = engine.documentsForIdentifier(QString::fromStdString(identifier));
+    return pages.isEmpty() ? QUrl() : pages.front().url;
+}
+
+TEST_F(HelpCompilerTest, WhatTheSourceSaysIsWhatTheHelpManagerFinds)
 {
     const Compilation result = Compile(R"(# a comment
 @panel 10 files
@@ -84,7 +99,7 @@ TEST_F(HelpCompilerTest, WhatTheSourceSaysIsWhatTheHelpManagerReads)
 @index folders
 
 Plain text with {b bold}, {i italic {b both}}, the key {key Ctrl+S}
-and the code {code SAY 'x'}; see {link 20 the {b second} panel} or {link 20}.
+and the code {code SAY 'x' < 2}; see {link 20 the {b second} panel} or {link 20}.
 Braces: \{ and \}.
 
 - first item
@@ -99,34 +114,47 @@ Braces: \{ and \}.
 @panel 20 second
 @under 10
 @title Second
+@index files
 Back to {link 10}.
 )");
     ASSERT_EQ(result.exitCode, 0) << result.errors;
-    ASSERT_EQ(result.load.error, pm::help::LibraryError::None) << result.load.detail;
+    std::unique_ptr<QHelpEngineCore> library = Library();
 
-    using pm::help::kBold;
-    using pm::help::kCode;
-    using pm::help::kItalic;
-    using pm::help::kKey;
-    Library expected;
-    expected.panels = {
-        Panel{10, 0, "files", "Files and folders",
-              {Block{BlockKind::Paragraph,
-                     {{0, 0, "Plain text with "}, {kBold, 0, "bold"}, {0, 0, ", "}, {kItalic, 0, "italic "},
-                      {kItalic | kBold, 0, "both"}, {0, 0, ", the key "}, {kKey, 0, "Ctrl+S"},
-                      {0, 0, " and the code "}, {kCode, 0, "SAY 'x'"}, {0, 0, "; see "}, {0, 20, "the "},
-                      {kBold, 20, "second"}, {0, 20, " panel"}, {0, 0, " or "}, {0, 20, "Second"},
-                      {0, 0, ". Braces: { and }."}}},
-               Block{BlockKind::Bullet, {{0, 0, "first item continued"}}},
-               Block{BlockKind::Bullet, {{0, 0, "second"}}},
-               Block{BlockKind::Numbered, {{0, 0, "one"}}},
-               Block{BlockKind::Numbered, {{0, 0, "two"}}},
-               Block{BlockKind::Heading, {{0, 0, "A heading"}}},
-               Block{BlockKind::Example, {{0, 0, "SAY 'hi'\n  indented"}}}}},
-        Panel{20, 10, "second", "Second", {Block{BlockKind::Paragraph, {{0, 0, "Back to "}, {0, 10, "Files and folders"}, {0, 0, "."}}}}},
-    };
-    expected.index = {{"files", 10}, {"folders", 10}};
-    EXPECT_EQ(result.load.library, expected);
+    // Panels are found by id, by name, and the first one as the top.
+    const QUrl first = PageOf(*library, pm::help::PanelIdIdentifier(10));
+    ASSERT_EQ(first.fileName(), "10.html");
+    EXPECT_EQ(PageOf(*library, pm::help::PanelNameIdentifier("files")), first);
+    EXPECT_EQ(PageOf(*library, pm::help::kFirstPanelIdentifier), first);
+    EXPECT_EQ(PageOf(*library, pm::help::PanelIdIdentifier(20)).fileName(), "20.html");
+    EXPECT_TRUE(PageOf(*library, pm::help::PanelIdIdentifier(30)).isEmpty());
+
+    // A keyword of one panel leads to it; one of two panels is listed once
+    // for each, named after it.
+    const QList<QHelpLink> folders = library->documentsForKeyword("folders");
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_EQ(folders.front().url, first);
+    EXPECT_TRUE(library->documentsForKeyword("files").isEmpty());
+    EXPECT_EQ(library->documentsForKeyword(QString::fromUtf8("files \u2014 Second")).size(), 1);
+    for (const QHelpLink& link : library->documentsForKeyword("Second"))
+        EXPECT_EQ(link.url.fileName(), "20.html") << "titles are in the index";
+    EXPECT_FALSE(library->documentsForKeyword("Second").isEmpty());
+
+    const QString page = QString::fromUtf8(library->fileData(first));
+    for (const char* html : {
+             "<title>Files and folders</title>",
+             "Plain text with <b>bold</b>, <i>italic </i><b><i>both</i></b>",
+             "<span class=\"key\">&#8201;Ctrl+S&#8201;</span>",
+             "<span class=\"code\">SAY 'x' &lt; 2</span>",
+             "<a href=\"20.html\">the </a><a href=\"20.html\"><b>second</b></a><a href=\"20.html\"> panel</a>",
+             "or <a href=\"20.html\">Second</a>.",
+             "Braces: { and }.",
+             "<ul>\n<li>first item continued</li>\n<li>second</li>\n</ul>",
+             "<ol>\n<li>one</li>\n<li>two</li>\n</ol>",
+             "<h2>A heading</h2>",
+             "<pre>SAY 'hi'\n  indented</pre>",
+         })
+        EXPECT_TRUE(page.contains(QString::fromUtf8(html))) << html << "\nin\n" << page.toStdString();
+    EXPECT_FALSE(library->fileData(QUrl(first.toString().replace("10.html", "help.css"))).isEmpty());
 }
 
 TEST_F(HelpCompilerTest, ASourceWithAMistakeFailsWithItsLineAndWritesNothing)
@@ -172,54 +200,6 @@ TEST_F(HelpCompilerTest, EveryMistakeOfASourceIsReportedInOneRun)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.errors.find("help.hlps:3: error: link to panel 9"), std::string::npos) << result.errors;
     EXPECT_NE(result.errors.find("help.hlps:6: error: unterminated {b"), std::string::npos) << result.errors;
-}
-
-// What the reader refuses: a library that was cut short, changed or is not
-// consistent in itself is never shown in part.
-TEST(HelpLibraryFormat, DamagedOrInconsistentLibrariesAreRefused)
-{
-    Library library;
-    library.panels = {Panel{5, 0, "p", "P", {Block{BlockKind::Paragraph, {{0, 6, "to six"}}}}},
-                      Panel{6, 5, "q", "Q", {Block{BlockKind::Paragraph, {{0, 0, "six"}}}}}};
-    library.index = {{"k", 6}};
-    const std::vector<std::uint8_t> good = pm::help::EncodeLibrary(library).value();
-    ASSERT_TRUE(pm::help::DecodeLibrary(good.data(), good.size()).has_value());
-    EXPECT_EQ(*pm::help::DecodeLibrary(good.data(), good.size()), library);
-
-    auto changed = [&](std::size_t at, std::uint8_t value) {
-        std::vector<std::uint8_t> bytes = good;
-        bytes[at] = value;
-        return bytes;
-    };
-    auto resealed = [](Library broken) { return pm::help::EncodeLibrary(broken).value(); };
-    Library danglingLink = library;
-    danglingLink.panels[0].blocks[0].spans[0].link = 7;
-    Library danglingIndex = library;
-    danglingIndex.index[0].panel = 9;
-    Library twice = library;
-    twice.panels[1].id = 5;
-    Library orphan = library;
-    orphan.panels[1].parent = 8;
-
-    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
-        {"empty", {}},
-        {"header cut", std::vector<std::uint8_t>(good.begin(), good.begin() + 10)},
-        {"payload cut", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
-        {"byte added", [&] { auto b = good; b.push_back(0); return b; }()},
-        {"magic", changed(0, 'X')},
-        {"version", changed(4, 2)},
-        {"payload byte", changed(good.size() - 3, good[good.size() - 3] ^ 0x20)},
-        {"link to a missing panel", resealed(danglingLink)},
-        {"index entry for a missing panel", resealed(danglingIndex)},
-        {"a panel id twice", resealed(twice)},
-        {"under a missing panel", resealed(orphan)},
-    };
-    for (const auto& [name, bytes] : cases) {
-        SCOPED_TRACE(name);
-        std::string why;
-        EXPECT_FALSE(pm::help::DecodeLibrary(bytes.data(), bytes.size(), &why).has_value());
-        EXPECT_FALSE(why.empty());
-    }
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 // a frame, and the HM_* messages an application sends it.
 #include "help_test_fixture.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,16 +25,33 @@ TEST_F(HelpTest, AGoodLibraryGivesAnInstanceThatShowsNothingUntilAsked)
 
 TEST_F(HelpTest, LibrariesThatCannotBeUsedGiveNoInstanceAndTheReason)
 {
-    const std::vector<std::uint8_t> good = pm::help::EncodeLibrary(SampleLibrary()).value();
+    const std::vector<std::uint8_t> good = ReadBytes(libraryPath);
+    ASSERT_GT(good.size(), 16384u);
     auto truncated = [&](std::size_t keep) { return std::vector<std::uint8_t>(good.begin(), good.begin() + keep); };
+    auto zeroedPage = [&](std::size_t page) {
+        std::vector<std::uint8_t> bytes = good;
+        std::fill(bytes.begin() + page * 4096, bytes.begin() + (page + 1) * 4096, 0);
+        return bytes;
+    };
+    const std::string fifo = Path("fifo.hlp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = Path("huge.hlp");
+    ASSERT_EQ(truncate(WriteBytes("huge.hlp", truncated(4096)).c_str(), 65 * 1024 * 1024), 0);
     const std::vector<std::pair<std::string, std::pair<std::string, ULONG>>> cases = {
         {"missing", {Path("absent/none.hlp"), HMERR_OPEN_LIB_FILE}},
         {"empty", {WriteBytes("empty.hlp", {}), HMERR_INVALID_LIB_FILE}},
-        {"header only", {WriteBytes("header.hlp", truncated(16)), HMERR_INVALID_LIB_FILE}},
+        {"header only", {WriteBytes("header.hlp", truncated(100)), HMERR_INVALID_LIB_FILE}},
         {"cut in the middle", {WriteBytes("half.hlp", truncated(good.size() / 2)), HMERR_INVALID_LIB_FILE}},
-        {"last byte missing", {WriteBytes("short.hlp", truncated(good.size() - 1)), HMERR_INVALID_LIB_FILE}},
+        {"last page missing", {WriteBytes("short.hlp", truncated(good.size() - 4096)), HMERR_INVALID_LIB_FILE}},
+        {"a page of zeros", {WriteBytes("zeros.hlp", zeroedPage(2)), HMERR_INVALID_LIB_FILE}},
         {"not a library", {WriteBytes("text.hlp", {'h', 'e', 'l', 'l', 'o'}), HMERR_INVALID_LIB_FILE}},
+        {"the old format", {WriteBytes("old.hlp", {'Q', 'H', 'L', 'P', 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+                            HMERR_INVALID_LIB_FILE}},
+        {"larger than any library", {huge, HMERR_INVALID_LIB_FILE}},
         {"a folder", {folder.path().toStdString(), HMERR_READ_LIB_FILE}},
+        // Neither may hang: a FIFO has no writer, a device never ends.
+        {"a FIFO", {fifo, HMERR_READ_LIB_FILE}},
+        {"a device", {"/dev/zero", HMERR_READ_LIB_FILE}},
     };
     for (const auto& [what, library] : cases) {
         SCOPED_TRACE(what);
@@ -38,7 +60,40 @@ TEST_F(HelpTest, LibrariesThatCannotBeUsedGiveNoInstanceAndTheReason)
         EXPECT_EQ(code, library.second);
     }
     // Nothing half-made is left behind: a good library still works after them.
-    EXPECT_NE(CreateHelp(), 0u);
+    HWND help = CreateHelp();
+    ASSERT_NE(help, 0u);
+    EXPECT_EQ(Send(help, HM_DISPLAY_HELP, 12, HM_RESOURCEID), 0u);
+}
+
+// The collection and the copy of the library in the cache are Qt Help's to
+// write and the user's to lose: whatever is left of them, help comes back.
+TEST_F(HelpTest, ADamagedCacheIsBuiltAgain)
+{
+    HWND help = CreateHelp();
+    ASSERT_NE(help, 0u);
+    ASSERT_EQ(Send(help, HM_DISPLAY_HELP, 12, HM_RESOURCEID), 0u);
+    WinDestroyHelpInstance(help);
+    created.clear();
+    PmPumpMessages();
+
+    const std::string collection = CacheFolder() + "/sample.qhc";
+    const std::string copy = CacheFolder() + "/sample.qch";
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(collection)));
+    const std::vector<std::pair<const char*, std::string>> damages = {
+        {"collection", collection}, {"copy of the library", copy}};
+    for (const auto& [what, file] : damages) {
+        SCOPED_TRACE(what);
+        std::vector<std::uint8_t> bytes = ReadBytes(file);
+        std::fill(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 8192), 0x5A);
+        WriteBytes("damage", bytes);
+        ASSERT_EQ(std::rename(Path("damage").c_str(), file.c_str()), 0);
+        ULONG code = 1;
+        help = CreateHelp(libraryPath, ResourceTable(kFrameId), &code);
+        ASSERT_NE(help, 0u);
+        EXPECT_EQ(code, 0u);
+        EXPECT_EQ(Send(help, HM_DISPLAY_HELP, 12, HM_RESOURCEID), 0u);
+        EXPECT_NE(State(help).pageText.find("Ctrl+O"), std::string::npos);
+    }
 }
 
 TEST_F(HelpTest, TheLibraryPathMayUseBackslashes)
@@ -53,7 +108,7 @@ TEST_F(HelpTest, TheLibraryPathMayUseBackslashes)
 
 TEST_F(HelpTest, ALibraryMissingAtItsPathIsLookedForInTheHelpFolders)
 {
-    ASSERT_EQ(setenv("HELP", ("/nonexistent:" + folder.path().toStdString()).c_str(), 1), 0);
+    ASSERT_EQ(setenv("HELP", "/nonexistent:" HELP_TEST_LIBRARY_DIR, 1), 0);
     ULONG code = 1;
     HWND help = CreateHelp("/nonexistent/folder/sample.hlp", ResourceTable(kFrameId), &code);
     unsetenv("HELP");
@@ -102,6 +157,7 @@ TEST_F(HelpTest, PanelZeroIsTheHelpManagersOwnPanelOnUsingHelp)
     EXPECT_TRUE(state.visible);
     EXPECT_TRUE(state.page.usingHelp);
     EXPECT_NE(state.pageText.find("Using help"), std::string::npos);
+    EXPECT_TRUE(state.panelIdText.empty());
     EXPECT_NE(state.pageText.find("Esc"), std::string::npos);
 }
 
@@ -145,9 +201,9 @@ TEST_F(HelpTest, TheWindowTitleAndPanelIdsFollowTheirMessages)
     ASSERT_EQ(Send(help, HM_DISPLAY_HELP, 11, HM_RESOURCEID), 0u);
     pm::help::HelpWindowState state = State(help);
     EXPECT_EQ(state.title, "Other Help");
-    EXPECT_NE(state.pageText.find("(11)"), std::string::npos);
+    EXPECT_EQ(state.panelIdText, "Panel 11");
     Send(help, HM_SET_SHOW_PANEL_ID, CMIC_HIDE_PANEL_ID);
-    EXPECT_EQ(State(help).pageText.find("(11)"), std::string::npos);
+    EXPECT_EQ(State(help).panelIdText, "");
 }
 
 TEST_F(HelpTest, ALibraryCanBeReplacedAndARefusedOneKeepsTheOld)
@@ -159,9 +215,7 @@ TEST_F(HelpTest, ALibraryCanBeReplacedAndARefusedOneKeepsTheOld)
               HMERR_OPEN_LIB_FILE);
     EXPECT_EQ(Send(help, HM_DISPLAY_HELP, 12, HM_RESOURCEID), 0u);
 
-    Library other;
-    other.panels = {MakePanel(900, 0, "only", "Only panel", {{0, 0, "Alone."}})};
-    std::string path = WriteLibrary("other.hlp", other);
+    std::string path = OtherLibrary();
     EXPECT_EQ(LONGFROMMR(WinSendMsg(help, HM_SET_HELP_LIBRARY_NAME, MPFROMP(path.c_str()), nullptr)), 0u);
     EXPECT_EQ(Send(help, HM_DISPLAY_HELP, 12, HM_RESOURCEID), HMERR_PANEL_NOT_FOUND);
     EXPECT_EQ(Send(help, HM_DISPLAY_HELP, 900, HM_RESOURCEID), 0u);

@@ -1,12 +1,12 @@
-// Shared pieces of the help manager's tests: a small help library written
-// into a temporary folder, help instances created from it with the help
-// tables of testhelp.rc, and the frame those tables describe.
+// Shared pieces of the help manager's tests: the small help libraries that
+// the build makes of testhelp.hlps and otherhelp.hlps, help instances created
+// from them with the help tables of testhelp.rc, and the frame those tables
+// describe. Each test has a cache folder of its own, where the help
+// collections are written, so each builds them from nothing.
 #pragma once
 
 #include "WmFixture.h"
 
-#include "help/help_library_model.h"
-#include "help/help_library_writer.h"
 #include "help/help_query.h"
 #include "help/help_window.h"
 
@@ -14,8 +14,12 @@
 #include "pm/testhooks.h"
 #include "pm/win.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdlib>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -25,37 +29,14 @@
 
 namespace help_test {
 
-using pm::help::Block;
-using pm::help::BlockKind;
-using pm::help::Library;
-using pm::help::Panel;
-using pm::help::Span;
-
 constexpr USHORT kFrameId = 7400;    // the frame, its menu and help table
 constexpr USHORT kBadTableId = 7410;  // a help table whose subtable is missing
 
-inline Panel MakePanel(std::uint16_t id, std::uint16_t parent, const std::string& name, const std::string& title,
-                       std::vector<Span> spans)
-{
-    return Panel{id, parent, name, title, {Block{BlockKind::Paragraph, std::move(spans)}}};
-}
-
 // Panels 10 to 12 are the File menu and its items, 50 the frame's extended
-// help, 60 and 61 the tabled dialog and its first field.
-inline Library SampleLibrary()
-{
-    Library library;
-    library.panels = {
-        MakePanel(10, 0, "files", "Files", {{0, 0, "About files. See "}, {0, 11, "New"}, {0, 0, "."}}),
-        MakePanel(11, 10, "new", "New file", {{0, 0, "Starts afresh; then "}, {pm::help::kBold, 12, "open"}}),
-        MakePanel(12, 10, "open", "Opening a file", {{0, 0, "Press "}, {pm::help::kKey, 0, "Ctrl+O"}}),
-        MakePanel(50, 0, "frame", "Frame help", {{0, 0, "The whole window."}}),
-        MakePanel(60, 0, "dialog", "Dialog help", {{0, 0, "The tabled dialog."}}),
-        MakePanel(61, 60, "field", "Field help", {{0, 0, "The first field."}}),
-    };
-    library.index = {{"opening", 12}, {"operations", 11}, {"window", 50}};
-    return library;
-}
+// help, 60 and 61 the tabled dialog and its first field (testhelp.hlps).
+inline std::string SampleLibrary() { return HELP_TEST_LIBRARY_DIR "/sample.hlp"; }
+// One panel, 900.
+inline std::string OtherLibrary() { return HELP_TEST_LIBRARY_DIR "/other.hlp"; }
 
 inline PHELPTABLE ResourceTable(USHORT id)
 {
@@ -68,13 +49,19 @@ protected:
     {
         WmFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
-        libraryPath = WriteLibrary("sample.hlp", SampleLibrary());
+        if (const char* cache = std::getenv("XDG_CACHE_HOME")) foundCache = cache;
+        setenv("XDG_CACHE_HOME", Path("cache").c_str(), 1);
+        libraryPath = SampleLibrary();
     }
 
     void TearDown() override
     {
         for (HWND help : created) WinDestroyHelpInstance(help);
         PmPumpMessages();
+        if (foundCache)
+            setenv("XDG_CACHE_HOME", foundCache->c_str(), 1);
+        else
+            unsetenv("XDG_CACHE_HOME");
         WmFixture::TearDown();
     }
 
@@ -88,12 +75,16 @@ protected:
         return Path(name);
     }
 
-    std::string WriteLibrary(const std::string& name, const Library& library) const
+    static std::vector<std::uint8_t> ReadBytes(const std::string& path)
     {
-        auto bytes = pm::help::EncodeLibrary(library);
-        EXPECT_TRUE(bytes.has_value());
-        return WriteBytes(name, bytes.value_or(std::vector<std::uint8_t>{}));
+        QFile file(QString::fromStdString(path));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+        const QByteArray data = file.readAll();
+        return std::vector<std::uint8_t>(data.begin(), data.end());
     }
+
+    // Where the help collections of the test's libraries are kept.
+    std::string CacheFolder() const { return Path("cache") + "/" + QCoreApplication::applicationName().toStdString() + "/help"; }
 
     // A help instance as an application makes it; 0 and *returnCode on failure.
     HWND CreateHelp(const std::string& library, PHELPTABLE table, ULONG* returnCode = nullptr)
@@ -144,6 +135,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    std::optional<std::string> foundCache;
     std::string libraryPath;
     std::vector<HWND> created;
 };

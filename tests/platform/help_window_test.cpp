@@ -1,18 +1,22 @@
 // The help window as the user works it: links, Back and Forward, the index
-// with its filter, the contents, Esc and F1, and an application that stays
-// usable beside it.
+// with its filter, the contents, the full-text search, Esc and F1, and an
+// application that stays usable beside it.
 #include "help_test_fixture.h"
 
-#include "help/help_panel_html.h"
+#include "TopicBrowser.h"
 #include "window/wm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpContentWidget>
+#include <QHelpIndexModel>
+#include <QHelpIndexWidget>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
-#include <QTextBrowser>
-#include <QTreeWidget>
 
 namespace {
 
@@ -29,21 +33,26 @@ protected:
 
     pm::help::HelpWindow* Window() const { return pm::help::HelpWindowOf(help); }
 
+    // Follows a link of the page, as a click on it does.
     void FollowLink(std::uint16_t panel)
     {
-        // The page must carry the link for a click to follow it.
-        ASSERT_TRUE(Window()->browser()->toHtml().contains(pm::help::PanelUrl(panel).toString()));
-        emit Window()->browser()->anchorClicked(pm::help::PanelUrl(panel));
+        const QString page = QString::number(panel) + ".html";
+        ASSERT_TRUE(Window()->Browser()->toHtml().contains("href=\"" + page + "\"")) << "the page carries no such link";
+        Window()->Browser()->setSource(QUrl(page));
         PmPumpMessages();
     }
 
-    std::vector<QString> VisibleIndexEntries() const
+    // The index, as Qt Help fills it in a thread of its own.
+    QStringList IndexEntries() const
     {
-        std::vector<QString> entries;
-        QListWidget* list = Window()->indexList();
-        for (int row = 0; row < list->count(); ++row)
-            if (!list->item(row)->isHidden()) entries.push_back(list->item(row)->text());
-        return entries;
+        auto* index = Window()->findChild<QHelpIndexWidget*>();
+        auto* model = qobject_cast<QHelpIndexModel*>(index->model());
+        EXPECT_NE(model, nullptr);
+        if (!model) return {};
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->isCreatingIndex() && !model->stringList().isEmpty(); }, 10000) ||
+                    !Window()->IndexFilter()->text().isEmpty())
+            << "the index was never made";
+        return model->stringList();
     }
 
     HWND help = 0;
@@ -52,74 +61,106 @@ protected:
 TEST_F(HelpWindowTest, LinksLeadToTheirPanelsAndBackAndForwardRetraceThem)
 {
     ASSERT_EQ(Send(help, HM_DISPLAY_HELP, 10, HM_RESOURCEID), 0u);
-    EXPECT_FALSE(Window()->backAction()->isEnabled());
+    EXPECT_FALSE(Window()->BackAction()->isEnabled());
     FollowLink(11);
     FollowLink(12);
     EXPECT_EQ(ShownPanel(help), 12);
-    EXPECT_FALSE(Window()->forwardAction()->isEnabled());
+    EXPECT_FALSE(Window()->ForwardAction()->isEnabled());
 
-    Window()->backAction()->trigger();
+    Window()->BackAction()->trigger();
     EXPECT_EQ(ShownPanel(help), 11);
-    Window()->backAction()->trigger();
+    Window()->BackAction()->trigger();
     EXPECT_EQ(ShownPanel(help), 10);
-    EXPECT_FALSE(Window()->backAction()->isEnabled());
-    Window()->forwardAction()->trigger();
+    EXPECT_FALSE(Window()->BackAction()->isEnabled());
+    Window()->ForwardAction()->trigger();
     EXPECT_EQ(ShownPanel(help), 11);
 
     // Going somewhere new from the middle drops the way ahead.
     Send(help, HM_DISPLAY_HELP, 50, HM_RESOURCEID);
-    EXPECT_FALSE(Window()->forwardAction()->isEnabled());
-    Window()->backAction()->trigger();
+    EXPECT_FALSE(Window()->ForwardAction()->isEnabled());
+    Window()->BackAction()->trigger();
     EXPECT_EQ(ShownPanel(help), 11);
 }
 
 TEST_F(HelpWindowTest, TheIndexListsKeywordsAndTitlesAndTypingNarrowsIt)
 {
     ASSERT_EQ(Send(help, HM_HELP_INDEX), 0u);
-    const std::vector<QString> all = VisibleIndexEntries();
-    EXPECT_EQ(all.size(), 9u) << "three keywords and six titles";
-    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(),
-                               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }));
+    EXPECT_EQ(State(help).navigator, pm::help::Navigator::Index);
+    QStringList all = IndexEntries();
+    all.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(all, (QStringList{"Dialog help", "Field help", "Files", "Frame help", "New file", "opening",
+                                "Opening a file", "operations", "window"}))
+        << "three keywords and six titles, each once";
 
-    QTest::keyClicks(Window()->indexFilter(), "OPE");
-    EXPECT_EQ(VisibleIndexEntries(), (std::vector<QString>{"opening", "Opening a file", "operations"}));
-    QTest::keyClick(Window()->indexFilter(), Qt::Key_Return);
-    EXPECT_EQ(ShownPanel(help), 12) << "Enter opens the first entry left: 'opening'";
-    QTest::keyClick(Window()->indexFilter(), Qt::Key_Down);
-    QTest::keyClick(Window()->indexFilter(), Qt::Key_Down);
-    QTest::keyClick(Window()->indexFilter(), Qt::Key_Return);
-    EXPECT_EQ(ShownPanel(help), 11) << "Down moves to 'operations' without leaving the box";
+    QLineEdit* filter = Window()->IndexFilter();
+    QTest::keyClicks(filter, "operat");
+    EXPECT_EQ(IndexEntries(), QStringList{"operations"});
+    QTest::keyClick(filter, Qt::Key_Return);
+    EXPECT_EQ(ShownPanel(help), 11) << "Enter opens the entry left";
 
-    Window()->indexFilter()->setText("zzz");
-    EXPECT_TRUE(VisibleIndexEntries().empty());
-    QTest::keyClick(Window()->indexFilter(), Qt::Key_Return);
-    EXPECT_EQ(ShownPanel(help), 11) << "Enter with nothing left opens nothing";
+    filter->clear();
+    QTest::keyClicks(filter, "Opening a");
+    QTest::keyClick(filter, Qt::Key_Return);
+    EXPECT_EQ(ShownPanel(help), 12);
+
+    filter->setText("zzz");
+    EXPECT_TRUE(IndexEntries().isEmpty());
+    QTest::keyClick(filter, Qt::Key_Return);
+    EXPECT_EQ(ShownPanel(help), 12) << "Enter with nothing left opens nothing";
 }
 
 TEST_F(HelpWindowTest, TheContentsNestPanelsUnderTheirParentsAndOpenThem)
 {
     ASSERT_EQ(Send(help, HM_HELP_CONTENTS), 0u);
-    QTreeWidget* tree = Window()->contentsTree();
-    ASSERT_EQ(tree->topLevelItemCount(), 3);  // Files, Frame help, Dialog help
-    QTreeWidgetItem* files = tree->topLevelItem(0);
-    EXPECT_EQ(files->text(0), "Files");
-    ASSERT_EQ(files->childCount(), 2);
-    EXPECT_EQ(files->child(1)->text(0), "Opening a file");
-    emit tree->itemClicked(files->child(1), 0);
+    EXPECT_EQ(State(help).navigator, pm::help::Navigator::Contents);
+    EXPECT_EQ(ShownPanel(help), 10) << "the page beside the contents starts at their top";
+    auto* tree = Window()->findChild<QHelpContentWidget*>();
+    ASSERT_NE(tree, nullptr);
+    QAbstractItemModel* model = tree->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() > 0; }, 10000));
+    ASSERT_EQ(model->rowCount(), 3);  // Files, Frame help, Dialog help
+    const QModelIndex files = model->index(0, 0);
+    EXPECT_EQ(files.data().toString(), "Files");
+    ASSERT_EQ(model->rowCount(files), 2);
+    const QModelIndex opening = model->index(1, 0, files);
+    EXPECT_EQ(opening.data().toString(), "Opening a file");
+    emit tree->clicked(opening);
     EXPECT_EQ(ShownPanel(help), 12);
-    EXPECT_EQ(tree->currentItem(), files->child(1));
     Send(help, HM_DISPLAY_HELP, 11, HM_RESOURCEID);
-    EXPECT_EQ(tree->currentItem(), files->child(0)) << "the contents follow the page";
+    PmPumpMessages();
+    EXPECT_EQ(tree->currentIndex(), model->index(0, 0, files)) << "the contents follow the page";
+}
+
+TEST_F(HelpWindowTest, FullTextSearchFindsAPanelByAWordOfItsText)
+{
+    ASSERT_EQ(Send(help, HM_DISPLAY_HELP, 10, HM_RESOURCEID), 0u);
+    auto* search = Window()->findChild<QHelpSearchEngine*>();
+    ASSERT_NE(search, nullptr);
+    QSignalSpy indexed(search, &QHelpSearchEngine::indexingFinished);
+    ASSERT_TRUE(indexed.wait(30000)) << "the library was never indexed";
+
+    Window()->ShowPane(HelpViewer::SearchPane);
+    EXPECT_EQ(State(help).navigator, pm::help::Navigator::Search);
+    auto* query = Window()->findChild<QHelpSearchQueryWidget*>();
+    ASSERT_NE(query, nullptr);
+    QLineEdit* words = query->findChild<QLineEdit*>();
+    ASSERT_NE(words, nullptr);
+    QSignalSpy searched(search, &QHelpSearchEngine::searchingFinished);
+    QTest::keyClicks(words, "listing");
+    QTest::keyClick(words, Qt::Key_Return);
+    ASSERT_TRUE(searched.wait(10000));
+    ASSERT_EQ(search->searchResultCount(), 1);
+    EXPECT_EQ(search->searchResults(0, 1).front().url().fileName(), "12.html");
 }
 
 TEST_F(HelpWindowTest, EscClosesTheWindowAndF1InItShowsUsingHelp)
 {
     ASSERT_EQ(Send(help, HM_DISPLAY_HELP, 12, HM_RESOURCEID), 0u);
-    QTest::keyClick(Window()->browser(), Qt::Key_F1);
+    QTest::keyClick(Window()->Browser(), Qt::Key_F1);
     EXPECT_TRUE(State(help).page.usingHelp);
-    Window()->backAction()->trigger();
+    Window()->BackAction()->trigger();
     EXPECT_EQ(ShownPanel(help), 12);
-    QTest::keyClick(Window()->browser(), Qt::Key_Escape);
+    QTest::keyClick(Window()->Browser(), Qt::Key_Escape);
     EXPECT_FALSE(State(help).visible);
     ASSERT_EQ(Send(help, HM_DISPLAY_HELP, 11, HM_RESOURCEID), 0u);
     EXPECT_TRUE(State(help).visible) << "a closed window comes back for the next panel";

@@ -5,6 +5,7 @@
 #include "mainwin/TMyWindow.h"
 
 #include "pm/dos.h"
+#include "pm/help.h"
 #include "pm/mle.h"
 #include "pm/profile.h"
 #include "pm/testhooks.h"
@@ -26,6 +27,7 @@ namespace {
 struct ProcessState {
     std::optional<std::string> userIni;
     std::optional<std::string> configHome;
+    std::optional<std::string> cacheHome;
     std::filesystem::path workingDirectory;
 };
 
@@ -49,7 +51,8 @@ ProcessState foundState;
 
 void AppFixture::SetUp()
 {
-    foundState = {Variable("USER_INI"), Variable("XDG_CONFIG_HOME"), std::filesystem::current_path()};
+    foundState = {Variable("USER_INI"), Variable("XDG_CONFIG_HOME"), Variable("XDG_CACHE_HOME"),
+                  std::filesystem::current_path()};
     // A test starts from the program's initial values, whatever the test
     // before it left behind.
     ResetEditorState();
@@ -62,6 +65,8 @@ void AppFixture::SetUp()
     // The settings and the user profile of the test live in its folder.
     setenv("USER_INI", (folder + "/user.ini").c_str(), 1);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    // So is the cache, where the help manager keeps its help collection.
+    setenv("XDG_CACHE_HOME", (folder + "/cache").c_str(), 1);
     // As an installer would: the settings file lives in the test's folder.
     PrfWriteProfileString(HINI_USERPROFILE, "Quillet", "Directory", folder.c_str());
     GuardUnscriptedModals(true);
@@ -82,6 +87,7 @@ void AppFixture::TearDown()
     std::filesystem::remove_all(folder);
     Restore("USER_INI", foundState.userIni);
     Restore("XDG_CONFIG_HOME", foundState.configHome);
+    Restore("XDG_CACHE_HOME", foundState.cacheHome);
     ResetEditorState();
 }
 
@@ -102,6 +108,10 @@ void AppFixture::StartProgram(const std::string& startupFile)
 
 void AppFixture::StopProgram()
 {
+    // The program never destroys its help instance; the next test starts the
+    // program afresh, so this one's goes, and with it the files it holds open.
+    if (hwndHelp) WinDestroyHelpInstance(hwndHelp);
+    hwndHelp = 0;
     mainWindow.reset();
     application.reset();
 }

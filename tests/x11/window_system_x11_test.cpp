@@ -69,7 +69,7 @@ TEST_F(WindowSystemX11Test, TheHelpWindowOpensWhollyOnTheScreen)
     ASSERT_EQ(helpAvailable, 1u);
     ASSERT_TRUE(Framed(pm::WidgetOf(Frame())));
     Command(902);  // General Help
-    pm::help::HelpWindow* help = pm::help::HelpWindowOf(hwndHelp);
+    QWidget* help = pm::help::HelpWidgetOf(hwndHelp);
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(Framed(help));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();

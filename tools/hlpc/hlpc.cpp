@@ -1,27 +1,30 @@
 // hlpc, the help compiler: compiles a help source (README.md in this folder
-// describes it) into a help library that the platform's help manager shows.
+// describes it) into a Qt help project, which qhelpgenerator turns into the
+// help library that the platform's help manager shows.
 //
-//   hlpc -o library.hlp source.hlps
+//   hlpc -o folder source.hlps
 //
-// Errors go to standard error as "file:line: error: message", all of them in
-// one run; the exit code is 1 after errors in the source, 2 after a wrong
-// command line or when a file cannot be read or written. Nothing is written
-// unless the whole source compiled.
+// The folder receives a page for each panel, the style sheet and the project,
+// help.qhp, written last. Errors go to standard error as "file:line: error:
+// message", all of them in one run; the exit code is 1 after errors in the
+// source, 2 after a wrong command line or when a file cannot be read or
+// written. Nothing is written unless the whole source compiled.
 #include "diagnostics.h"
 #include "library_builder.h"
+#include "project_writer.h"
 #include "source_reader.h"
 
-#include "help/help_library_reader.h"
-#include "help/help_library_writer.h"
-
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
+#include <system_error>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Options {
     std::string source;
@@ -48,20 +51,30 @@ bool ReadFile(const std::string& path, std::string& contents)
 }
 
 // Written beside the target and renamed over it, so a build never sees half
-// a library.
-bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+// a file.
+bool WriteFile(const fs::path& path, const std::string& contents)
 {
-    const std::string temporary = path + ".tmp";
+    const fs::path temporary = path.string() + ".tmp";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         if (!file) return false;
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
         if (!file.flush()) return false;
     }
     std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) std::filesystem::remove(temporary, error);
+    fs::rename(temporary, path, error);
+    if (error) fs::remove(temporary, error);
     return !error;
+}
+
+// The library's name in a help collection, from the source's file name:
+// quillet.hlps gives pm.help.quillet.
+std::string NamespaceOf(const std::string& source)
+{
+    std::string name;
+    for (unsigned char c : fs::path(source).stem().string())
+        name += std::isalnum(c) ? static_cast<char>(std::tolower(c)) : '_';
+    return "pm.help." + (name.empty() ? std::string("library") : name);
 }
 
 }  // namespace
@@ -70,7 +83,7 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: hlpc -o library.hlp source.hlps\n");
+        std::fprintf(stderr, "usage: hlpc -o folder source.hlps\n");
         return 2;
     }
     std::string contents;
@@ -79,23 +92,19 @@ int main(int argc, char** argv)
         return 2;
     }
     hlpc::Diagnostics diagnostics(options.source);
-    std::optional<pm::help::Library> library = hlpc::BuildLibrary(hlpc::ReadSource(contents, diagnostics), diagnostics);
+    std::optional<hlpc::Library> library = hlpc::BuildLibrary(hlpc::ReadSource(contents, diagnostics), diagnostics);
     if (!library) {
         std::fputs(diagnostics.Describe().c_str(), stderr);
         return 1;
     }
-    std::string why;
-    std::optional<std::vector<std::uint8_t>> bytes = pm::help::EncodeLibrary(*library, &why);
-    // The help manager reads the library with the same reader; what it would
-    // refuse is not written.
-    if (bytes && !pm::help::DecodeLibrary(bytes->data(), bytes->size(), &why)) bytes.reset();
-    if (!bytes) {
-        std::fprintf(stderr, "%s: error: %s\n", options.source.c_str(), why.c_str());
-        return 1;
-    }
-    if (!WriteFile(options.output, *bytes)) {
-        std::fprintf(stderr, "%s: error: cannot write the file\n", options.output.c_str());
-        return 2;
+    const fs::path folder = options.output;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    for (const hlpc::ProjectFile& file : hlpc::WriteProject(*library, NamespaceOf(options.source))) {
+        if (error || !WriteFile(folder / file.name, file.contents)) {
+            std::fprintf(stderr, "%s: error: cannot write the file\n", (folder / file.name).c_str());
+            return 2;
+        }
     }
     return 0;
 }

@@ -7,7 +7,6 @@
 namespace hlpc {
 namespace {
 
-using pm::help::Span;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -76,9 +75,9 @@ private:
         if (tag == "link") return Link(style, link, openAt);
         if (closed) return Error(openAt, "empty {" + tag + "}");
         ++pos_;
-        if (tag == "b") return Sequence(style | pm::help::kBold, link, openAt, tag);
-        if (tag == "i") return Sequence(style | pm::help::kItalic, link, openAt, tag);
-        return Verbatim(style | (tag == "key" ? pm::help::kKey : pm::help::kCode), link, openAt, tag);
+        if (tag == "b") return Sequence(style | kBold, link, openAt, tag);
+        if (tag == "i") return Sequence(style | kItalic, link, openAt, tag);
+        return Verbatim(style | (tag == "key" ? kKey : kCode), link, openAt, tag);
     }
 
     bool Verbatim(std::uint8_t style, std::uint16_t link, std::size_t openAt, const std::string& tag)

@@ -26,7 +26,7 @@ struct LinkReference {
 };
 
 struct InlineText {
-    std::vector<pm::help::Span> spans;
+    std::vector<Span> spans;
     std::vector<LinkReference> links;
 };
 

@@ -9,10 +9,6 @@
 namespace hlpc {
 namespace {
 
-using pm::help::Block;
-using pm::help::BlockKind;
-using pm::help::Library;
-using pm::help::Panel;
 
 std::string Describe(const SourcePanel& panel) { return "panel " + std::to_string(panel.id); }
 

@@ -6,7 +6,7 @@
 #include "diagnostics.h"
 #include "source_model.h"
 
-#include "help/help_library_model.h"
+#include "help_model.h"
 
 #include <optional>
 #include <vector>
@@ -14,6 +14,6 @@
 namespace hlpc {
 
 // The library, or nullopt when any error was reported (here or before).
-std::optional<pm::help::Library> BuildLibrary(const std::vector<SourcePanel>& panels, Diagnostics& diagnostics);
+std::optional<Library> BuildLibrary(const std::vector<SourcePanel>& panels, Diagnostics& diagnostics);
 
 }  // namespace hlpc

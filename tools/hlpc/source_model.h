@@ -2,7 +2,7 @@
 // and blocks of still unparsed text, each piece remembering its source line.
 #pragma once
 
-#include "help/help_library_model.h"
+#include "help_model.h"
 
 #include <cstddef>
 #include <string>
@@ -26,7 +26,7 @@ private:
 };
 
 struct SourceBlock {
-    pm::help::BlockKind kind = pm::help::BlockKind::Paragraph;
+    BlockKind kind = BlockKind::Paragraph;
     SourceText text;
 };
 

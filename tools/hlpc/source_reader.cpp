@@ -10,7 +10,6 @@
 namespace hlpc {
 namespace {
 
-using pm::help::BlockKind;
 
 std::string Trim(const std::string& text)
 {

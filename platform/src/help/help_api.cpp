@@ -94,6 +94,8 @@ HelpWindow* HelpWindowOf(HWND hwndHelp)
     return instance ? instance->Window() : nullptr;
 }
 
+QWidget* HelpWidgetOf(HWND hwndHelp) { return HelpWindowOf(hwndHelp); }
+
 HelpWindowState QueryHelpWindow(HWND hwndHelp)
 {
     HelpWindowState state;
@@ -105,7 +107,9 @@ HelpWindowState QueryHelpWindow(HWND hwndHelp)
     state.page = window->currentPage();
     state.navigator = window->navigator();
     state.title = window->windowTitle().toStdString();
+    state.pageTitle = window->pageTitle().toStdString();
     state.pageText = window->pageText().toStdString();
+    state.panelIdText = window->panelIdText().toStdString();
     return state;
 }
 

@@ -1,12 +1,14 @@
 #include "help/help_instance.h"
 
 #include "help/help_library_locator.h"
-#include "help/help_library_reader.h"
+#include "help/help_library_names.h"
 #include "help/help_registry.h"
 #include "help/help_window.h"
 #include "window/window_table.h"
 #include "window/wm.h"
 
+#include <QCoreApplication>
+#include <QHelpLink>
 #include <QString>
 #include <QtGlobal>
 
@@ -37,9 +39,15 @@ MRESULT NotifyApplication(HWND app, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 HelpInstance::~HelpInstance()
 {
+    // An instance that lives until the process ends is destroyed after Qt's
+    // application object; its Qt objects cannot be touched then, and the
+    // process is ending anyway.
+    if (!QCoreApplication::instance()) {
+        (void)library_.engine.release();
+        return;
+    }
     // The window may be delivering the event that destroyed the instance.
     if (window_) {
-        window_->setLibrary(nullptr);
         window_->hide();
         window_->deleteLater();
     }
@@ -50,10 +58,12 @@ HelpWindow* HelpInstance::Window() const { return window_.data(); }
 HelpWindow& HelpInstance::EnsureWindow()
 {
     if (!window_) {
-        window_ = new HelpWindow;
+        const bool collection = HasCollection();
+        window_ = new HelpWindow(collection ? library_.collection : QString(), collection && library_.stale);
+        // The search index is brought up to date once, by the first window.
+        library_.stale = false;
         window_->setWindowTitle(QString::fromStdString(title_));
         window_->setShowPanelIds(showPanelIds_);
-        window_->setLibrary(hasLibrary_ ? &library_ : nullptr);
         const std::vector<HWND> apps = AppsOf(hwnd_);
         if (!apps.empty()) window_->placeBeside(TopLevelWidgetOf(apps.front()));
     }
@@ -62,11 +72,11 @@ HelpWindow& HelpInstance::EnsureWindow()
 
 ULONG HelpInstance::LoadLibrary(const std::string& name)
 {
-    LibraryLoad load;
+    PreparedLibrary load;
     load.error = LibraryError::NotFound;
     std::string path;
     for (const std::string& candidate : LibraryCandidates(name)) {
-        load = ReadLibraryFile(candidate);
+        load = PrepareLibrary(candidate);
         path = candidate;
         if (load.error != LibraryError::NotFound) break;
     }
@@ -75,10 +85,32 @@ ULONG HelpInstance::LoadLibrary(const std::string& name)
                  load.detail.c_str());
         return ErrorOf(load.error);
     }
-    library_ = std::move(load.library);
+    library_ = std::move(load);
     hasLibrary_ = true;
-    if (window_) window_->setLibrary(&library_);
+    // The window shows one collection; the next display makes one on the new library.
+    if (window_) {
+        window_->hide();
+        window_->deleteLater();
+        window_ = nullptr;
+    }
     return 0;
+}
+
+bool HelpInstance::HasCollection()
+{
+    if (!hasLibrary_) return false;
+    if (library_.engine) return true;
+    if (OpenCollection(library_)) return true;
+    qWarning("help manager: cannot open the help collection %s (%s)", qPrintable(library_.collection),
+             library_.detail.c_str());
+    return false;
+}
+
+QUrl HelpInstance::PageOf(const std::string& identifier)
+{
+    if (!HasCollection()) return {};
+    const QList<QHelpLink> pages = library_.engine->documentsForIdentifier(QString::fromStdString(identifier));
+    return pages.isEmpty() ? QUrl() : pages.front().url;
 }
 
 ULONG HelpInstance::LoadTable(const HELPTABLE* table, HMODULE hmod)
@@ -106,11 +138,12 @@ ULONG HelpInstance::DisplayPanel(USHORT panel)
 {
     if (panel == 0) return DisplayUsingHelp();
     if (!hasLibrary_) return HMERR_DATABASE_NOT_OPEN;
-    if (!library_.Find(panel)) {
+    const QUrl page = PageOf(PanelIdIdentifier(panel));
+    if (page.isEmpty()) {
         qWarning("help manager: the help library has no panel %u", panel);
         return HMERR_PANEL_NOT_FOUND;
     }
-    EnsureWindow().showPanel(panel);
+    EnsureWindow().showPanel(page);
     ++displays_;
     return 0;
 }
@@ -118,18 +151,27 @@ ULONG HelpInstance::DisplayPanel(USHORT panel)
 ULONG HelpInstance::DisplayPanelNamed(const char* name)
 {
     if (!name) return HMERR_INVALID_PARAMETER;
-    const Panel* panel = hasLibrary_ ? library_.FindByName(name) : nullptr;
-    if (!panel) {
+    if (!hasLibrary_) return HMERR_DATABASE_NOT_OPEN;
+    const QUrl page = PageOf(PanelNameIdentifier(name));
+    if (page.isEmpty()) {
         qWarning("help manager: the help library has no panel named '%s'", name);
-        return hasLibrary_ ? HMERR_PANEL_NOT_FOUND : HMERR_DATABASE_NOT_OPEN;
+        return HMERR_PANEL_NOT_FOUND;
     }
-    return DisplayPanel(panel->id);
+    EnsureWindow().showPanel(page);
+    ++displays_;
+    return 0;
 }
 
 ULONG HelpInstance::DisplayUsingHelp()
 {
-    if (usingHelpReplacement_ && hasLibrary_ && library_.Find(usingHelpReplacement_))
-        return DisplayPanel(usingHelpReplacement_);
+    if (usingHelpReplacement_) {
+        const QUrl page = PageOf(PanelIdIdentifier(usingHelpReplacement_));
+        if (!page.isEmpty()) {
+            EnsureWindow().showPanel(page);
+            ++displays_;
+            return 0;
+        }
+    }
     EnsureWindow().showUsingHelp();
     ++displays_;
     return 0;
@@ -137,10 +179,11 @@ ULONG HelpInstance::DisplayUsingHelp()
 
 ULONG HelpInstance::ShowIndex()
 {
-    if (!hasLibrary_ || library_.panels.empty()) return HMERR_INDEX_NOT_FOUND;
+    const QUrl first = PageOf(kFirstPanelIdentifier);
+    if (first.isEmpty()) return HMERR_INDEX_NOT_FOUND;
     HelpWindow& window = EnsureWindow();
     // The page beside the index starts at the top of the contents rather than blank.
-    if (!window.hasPage()) window.showPanel(library_.panels.front().id);
+    if (!window.hasPage()) window.showPanel(first);
     window.showIndex();
     ++displays_;
     return 0;
@@ -148,9 +191,10 @@ ULONG HelpInstance::ShowIndex()
 
 ULONG HelpInstance::ShowContents()
 {
-    if (!hasLibrary_ || library_.panels.empty()) return HMERR_CONTENT_NOT_FOUND;
+    const QUrl first = PageOf(kFirstPanelIdentifier);
+    if (first.isEmpty()) return HMERR_CONTENT_NOT_FOUND;
     HelpWindow& window = EnsureWindow();
-    if (!window.hasPage()) window.showPanel(library_.panels.front().id);
+    if (!window.hasPage()) window.showPanel(first);
     window.showContents();
     ++displays_;
     return 0;

@@ -1,14 +1,16 @@
-// One help instance: a library, a help table and a help window, behind the
-// object window that WinCreateHelpInstance returns. Its operations return 0
+// One help instance: a library (read through its help collection), a help
+// table and a help window, behind the object window that
+// WinCreateHelpInstance returns. Its operations return 0
 // or an HMERR_* value, which is also the result of the HM_* message.
 #pragma once
 
-#include "help/help_library_model.h"
+#include "help/help_library_files.h"
 #include "help/help_tables.h"
 
 #include "pm/help.h"
 
 #include <QPointer>
+#include <QUrl>
 
 #include <string>
 
@@ -62,9 +64,13 @@ private:
     void HelpForDialog(HWND dialog, HWND app);
     bool PressHelpButton(HWND dialog);
     ULONG ExtendedHelpOf(HWND window);
+    // The page of the library that identifier names, or an empty URL.
+    QUrl PageOf(const std::string& identifier);
+    // Opens the library's collection when it is first needed.
+    bool HasCollection();
 
     HWND hwnd_;
-    Library library_;
+    PreparedLibrary library_;
     bool hasLibrary_ = false;
     HelpTable table_;
     std::string title_;

@@ -1,57 +1,42 @@
 #include "help/help_using_panel.h"
 
-#include <initializer_list>
-
 namespace pm::help {
-namespace {
 
-Span Text(const char* text) { return Span{0, 0, text}; }
-Span Bold(const char* text) { return Span{kBold, 0, text}; }
-Span Key(const char* text) { return Span{kKey, 0, text}; }
+QUrl UsingHelpUrl() { return QUrl(QStringLiteral("pm-help:using-help")); }
 
-Block Paragraph(std::initializer_list<Span> spans) { return Block{BlockKind::Paragraph, spans}; }
-Block Heading(const char* text) { return Block{BlockKind::Heading, {Text(text)}}; }
-Block Item(std::initializer_list<Span> spans) { return Block{BlockKind::Bullet, spans}; }
-
-Panel MakePanel()
+QString UsingHelpHtml()
 {
-    Panel panel;
-    panel.id = 0;
-    panel.name = "using-help";
-    panel.title = "Using help";
-    panel.blocks = {
-        Paragraph({Text("This window shows the help of the program you are working with. Each page is a topic; "
-                        "its title is at the top of the page.")}),
-        Heading("Moving between topics"),
-        Item({Text("Click a word shown in blue to go to the topic it names.")}),
-        Item({Bold("Back"), Text(" ("), Key("Alt+Left"), Text(") returns to the topic you read before it; "),
-              Bold("Forward"), Text(" ("), Key("Alt+Right"), Text(") goes ahead again.")}),
-        Item({Bold("Contents"), Text(" lists every topic, each under the topic it belongs to. "
-                                     "Click a topic to read it.")}),
-        Item({Bold("Index"), Text(" lists keywords and topic titles in alphabetical order. Type a few letters in the "
-                                  "box above the list to narrow it down; click an entry, or press "),
-              Key("Enter"), Text(" to open the first one that is left.")}),
-        Item({Key("Tab"), Text(" moves between the list on the left and the page on the right; "),
-              Key("Up"), Text(" and "), Key("Down"), Text(" move in the list.")}),
-        Heading("Help from the program"),
-        Item({Text("Press "), Key("F1"), Text(" in the program's window for help on what you are doing. With a menu "
-                                             "open, "), Key("F1"), Text(" explains the highlighted menu item; in a "
-                                             "dialog, it shows the help for that dialog.")}),
-        Item({Text("The program's Help menu opens the index and the program's general help.")}),
-        Heading("Closing help"),
-        Paragraph({Text("Press "), Key("Esc"), Text(" or close the window. The help window never blocks the program: "
-                                                    "you can leave it open beside your work and go on typing.")}),
-        Paragraph({Text("Press "), Key("F1"), Text(" in this window to come back to this topic.")}),
-    };
-    return panel;
-}
-
-}  // namespace
-
-const Panel& UsingHelpPanel()
-{
-    static const Panel panel = MakePanel();
-    return panel;
+    return QStringLiteral(
+        "<html><head><title>Using help</title><style>"
+        "h1 { color: #1d3f66; font-size: x-large; }"
+        "h2 { color: #1d3f66; font-size: medium; margin-top: 14px; margin-bottom: 4px; }"
+        ".key { background-color: #e3e6ec; font-weight: 600; white-space: pre; }"
+        "</style></head><body>"
+        "<h1>Using help</h1>"
+        "<p>This window shows the help of the program you are working with. Each page is a topic; "
+        "its title is at the top of the page.</p>"
+        "<h2>Moving between topics</h2><ul>"
+        "<li>Click a word shown in blue to go to the topic it names.</li>"
+        "<li><b>Back</b> (<span class=\"key\">&#8201;Alt+Left&#8201;</span>) returns to the topic you read before "
+        "it; <b>Forward</b> (<span class=\"key\">&#8201;Alt+Right&#8201;</span>) goes ahead again.</li>"
+        "<li><b>Contents</b> lists every topic, each under the topic it belongs to. Click a topic to read it.</li>"
+        "<li><b>Index</b> lists keywords and topic titles in alphabetical order. Type a few letters in the "
+        "<b>Look for</b> box to narrow it down; click an entry, or press "
+        "<span class=\"key\">&#8201;Enter&#8201;</span> to open the one that is selected.</li>"
+        "<li><b>Search</b> finds the topics that hold the words you type, anywhere in their text.</li>"
+        "<li><span class=\"key\">&#8201;F6&#8201;</span> moves between the list on the left and the page on the "
+        "right; <span class=\"key\">&#8201;Up&#8201;</span> and <span class=\"key\">&#8201;Down&#8201;</span> move "
+        "in the list.</li></ul>"
+        "<h2>Help from the program</h2><ul>"
+        "<li>Press <span class=\"key\">&#8201;F1&#8201;</span> in the program's window for help on what you are "
+        "doing. With a menu open, <span class=\"key\">&#8201;F1&#8201;</span> explains the highlighted menu item; "
+        "in a dialog, it shows the help for that dialog.</li>"
+        "<li>The program's Help menu opens the index and the program's general help.</li></ul>"
+        "<h2>Closing help</h2>"
+        "<p>Press <span class=\"key\">&#8201;Esc&#8201;</span> or close the window. The help window never blocks "
+        "the program: you can leave it open beside your work and go on typing.</p>"
+        "<p>Press <span class=\"key\">&#8201;F1&#8201;</span> in this window to come back to this topic.</p>"
+        "</body></html>");
 }
 
 }  // namespace pm::help

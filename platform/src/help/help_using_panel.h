@@ -1,12 +1,14 @@
-// The help manager's own panel on using the help window. It belongs to the
+// The help manager's own page on using the help window. It belongs to the
 // help manager, not to any library, and is shown for HM_DISPLAY_HELP with
 // panel 0 and for F1 inside the help window.
 #pragma once
 
-#include "help/help_library_model.h"
+#include <QString>
+#include <QUrl>
 
 namespace pm::help {
 
-const Panel& UsingHelpPanel();
+QUrl UsingHelpUrl();
+QString UsingHelpHtml();
 
 }  // namespace pm::help

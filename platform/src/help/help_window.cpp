@@ -1,263 +1,98 @@
 #include "help/help_window.h"
 
-#include "help/help_panel_html.h"
+#include "help/help_library_names.h"
 #include "help/help_using_panel.h"
+
+#include "TopicBrowser.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QListWidget>
+#include <QLabel>
 #include <QScreen>
-#include <QSplitter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QToolBar>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
-#include <map>
-#include <set>
 
 namespace pm::help {
-namespace {
 
-constexpr int kPanelRole = Qt::UserRole;
-
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
-
-struct IndexLine {
-    QString text;
-    std::uint16_t panel;
-};
-
-// Keywords and panel titles, each once per panel, in alphabetical order. A
-// text that leads to several panels names the panel after it.
-std::vector<IndexLine> IndexLines(const Library& library)
-{
-    std::set<std::pair<QString, std::uint16_t>> seen;
-    std::vector<IndexLine> lines;
-    auto add = [&](const std::string& text, std::uint16_t panel) {
-        if (seen.emplace(FromUtf8(text), panel).second) lines.push_back({FromUtf8(text), panel});
-    };
-    for (const IndexEntry& entry : library.index) add(entry.keyword, entry.panel);
-    for (const Panel& panel : library.panels) add(panel.title, panel.id);
-    std::map<QString, int> uses;
-    for (const IndexLine& line : lines) ++uses[line.text.toCaseFolded()];
-    for (IndexLine& line : lines)
-        if (uses[line.text.toCaseFolded()] > 1)
-            line.text += QStringLiteral(" \u2014 ") + FromUtf8(library.Find(line.panel)->title);
-    std::stable_sort(lines.begin(), lines.end(), [](const IndexLine& a, const IndexLine& b) {
-        return QString::localeAwareCompare(a.text.toCaseFolded(), b.text.toCaseFolded()) < 0;
-    });
-    return lines;
-}
-
-}  // namespace
-
-HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)
+HelpWindow::HelpWindow(const QString& collection, bool stale) : HelpViewer(collection, stale)
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    buildToolBar(layout);
-
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    tabs_ = new QTabWidget(splitter);
-    contents_ = new QTreeWidget(tabs_);
-    contents_->setHeaderHidden(true);
-    contents_->setRootIsDecorated(true);
-    tabs_->addTab(contents_, tr("Contents"));
-    tabs_->addTab(buildIndexPane(), tr("Index"));
-    browser_ = new QTextBrowser(splitter);
-    browser_->setOpenLinks(false);
-    browser_->document()->setDefaultStyleSheet(PanelStyleSheet());
-    browser_->document()->setDocumentMargin(14);
-    splitter->addWidget(tabs_);
-    splitter->addWidget(browser_);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({230, 530});
-    layout->addWidget(splitter, 1);
-
-    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        if (std::optional<std::uint16_t> panel = PanelOfUrl(url)) showPanel(*panel);
-    });
-    connect(contents_, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* item) { showPanel(static_cast<std::uint16_t>(item->data(0, kPanelRole).toUInt())); });
-    connect(contents_, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { showPanel(static_cast<std::uint16_t>(item->data(0, kPanelRole).toUInt())); });
+    Browser()->AddPage(UsingHelpUrl(), UsingHelpHtml());
+    NavigationBar()->addSeparator();
+    QAction* usingHelp = NavigationBar()->addAction(tr("Using Help"), this, [this] { showUsingHelp(); });
+    usingHelp->setToolTip(tr("How to use this window (F1)"));
+    panelId_ = new QLabel(this);
+    statusBar()->addPermanentWidget(panelId_);
+    panelId_->hide();
+    // QTextBrowser tells of the new page before source() names it.
+    connect(Browser(), &QTextBrowser::sourceChanged, this, [this](const QUrl& page) { showPanelId(page); });
     resize(800, 600);
-}
-
-void HelpWindow::buildToolBar(QVBoxLayout* layout)
-{
-    auto* toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    back_ = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("Back"), this, [this] { step(-1); });
-    back_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    back_->setToolTip(tr("Back to the previous topic (Alt+Left)"));
-    forward_ = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"), this, [this] { step(1); });
-    forward_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
-    forward_->setToolTip(tr("Forward to the next topic (Alt+Right)"));
-    toolBar->addSeparator();
-    toolBar->addAction(tr("Contents"), this, [this] { showContents(); });
-    toolBar->addAction(tr("Index"), this, [this] { showIndex(); });
-    toolBar->addAction(tr("Using Help"), this, [this] { showUsingHelp(); });
-    layout->addWidget(toolBar);
-}
-
-QWidget* HelpWindow::buildIndexPane()
-{
-    auto* pane = new QWidget(tabs_);
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(4, 4, 4, 4);
-    filter_ = new QLineEdit(pane);
-    filter_->setPlaceholderText(tr("Type to find a topic"));
-    filter_->setClearButtonEnabled(true);
-    filter_->installEventFilter(this);
-    index_ = new QListWidget(pane);
-    layout->addWidget(filter_);
-    layout->addWidget(index_, 1);
-    connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) { filterIndex(text); });
-    connect(filter_, &QLineEdit::returnPressed, this, [this] { openIndexItem(); });
-    connect(index_, &QListWidget::itemActivated, this, [this] { openIndexItem(); });
-    connect(index_, &QListWidget::itemClicked, this, [this] { openIndexItem(); });
-    return pane;
-}
-
-void HelpWindow::setLibrary(const Library* library)
-{
-    library_ = library;
-    history_.clear();
-    position_ = -1;
-    fillContents();
-    fillIndex();
-    render();
 }
 
 void HelpWindow::setShowPanelIds(bool show)
 {
     showPanelIds_ = show;
-    render();
+    showPanelId(CurrentTopic());
 }
 
-void HelpWindow::fillContents()
+void HelpWindow::showPanelId(const QUrl& url)
 {
-    contents_->clear();
-    if (!library_) return;
-    std::map<std::uint16_t, QTreeWidgetItem*> items;
-    for (const Panel& panel : library_->panels) {
-        QTreeWidgetItem* parent = panel.parent && items.count(panel.parent) ? items[panel.parent] : nullptr;
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(contents_);
-        item->setText(0, FromUtf8(panel.title));
-        item->setData(0, kPanelRole, panel.id);
-        items[panel.id] = item;
-    }
-    contents_->expandAll();
+    const HelpPage page = PageAt(url);
+    const bool shown = showPanelIds_ && !page.usingHelp && page.panel;
+    panelId_->setText(shown ? tr("Panel %1").arg(page.panel) : QString());
+    panelId_->setVisible(shown);
 }
 
-void HelpWindow::fillIndex()
+void HelpWindow::showPanel(const QUrl& page)
 {
-    index_->clear();
-    if (!library_) return;
-    for (const IndexLine& line : IndexLines(*library_)) {
-        auto* item = new QListWidgetItem(line.text, index_);
-        item->setData(kPanelRole, line.panel);
-        item->setToolTip(FromUtf8(library_->Find(line.panel)->title));
-    }
-    filterIndex(filter_->text());
+    ShowTopic(page);
+    bringUp();
 }
 
-void HelpWindow::filterIndex(const QString& text)
+void HelpWindow::showUsingHelp()
 {
-    const QString wanted = text.trimmed();
-    QListWidgetItem* first = nullptr;
-    for (int row = 0; row < index_->count(); ++row) {
-        QListWidgetItem* item = index_->item(row);
-        const bool shown = wanted.isEmpty() || item->text().contains(wanted, Qt::CaseInsensitive);
-        item->setHidden(!shown);
-        if (shown && !first) first = item;
-    }
-    index_->setCurrentItem(first);
+    ShowTopic(UsingHelpUrl());
+    bringUp();
 }
-
-void HelpWindow::openIndexItem()
-{
-    QListWidgetItem* item = index_->currentItem();
-    if (!item || item->isHidden()) return;
-    showPanel(static_cast<std::uint16_t>(item->data(kPanelRole).toUInt()));
-}
-
-void HelpWindow::showPanel(std::uint16_t panel)
-{
-    if (!library_ || !library_->Find(panel)) return;
-    navigate({false, panel});
-}
-
-void HelpWindow::showUsingHelp() { navigate({true, 0}); }
 
 void HelpWindow::showIndex()
 {
-    tabs_->setCurrentIndex(1);
     bringUp();
-    filter_->setFocus(Qt::OtherFocusReason);
-    filter_->selectAll();
+    ShowPane(IndexPane);
 }
 
 void HelpWindow::showContents()
 {
-    tabs_->setCurrentIndex(0);
     bringUp();
-    contents_->setFocus(Qt::OtherFocusReason);
+    ShowPane(ContentsPane);
 }
 
-void HelpWindow::navigate(const HelpPage& page)
+HelpPage HelpWindow::PageAt(const QUrl& topic)
 {
-    if (position_ < 0 || history_[position_] != page) {
-        history_.resize(static_cast<std::size_t>(position_ + 1));
-        history_.push_back(page);
-        position_ = static_cast<int>(history_.size()) - 1;
-    }
-    render();
-    bringUp();
+    if (topic == UsingHelpUrl()) return {true, 0};
+    return {false, PanelOfPage(topic.fileName().toStdString()).value_or(0)};
 }
 
-void HelpWindow::step(int delta)
+Navigator HelpWindow::navigator() const
 {
-    const int target = position_ + delta;
-    if (target < 0 || target >= static_cast<int>(history_.size())) return;
-    position_ = target;
-    render();
+    switch (Panes()->currentIndex()) {
+    case IndexPane: return Navigator::Index;
+    case SearchPane: return Navigator::Search;
+    default: return Navigator::Contents;
+    }
 }
 
-void HelpWindow::render()
-{
-    back_->setEnabled(position_ > 0);
-    forward_->setEnabled(position_ >= 0 && position_ + 1 < static_cast<int>(history_.size()));
-    if (position_ < 0) {
-        browser_->clear();
-        return;
-    }
-    const HelpPage page = history_[position_];
-    const Panel* panel = page.usingHelp ? &UsingHelpPanel() : library_ ? library_->Find(page.panel) : nullptr;
-    if (!panel) {
-        browser_->clear();
-        return;
-    }
-    browser_->setHtml(PanelHtml(*panel, showPanelIds_ && !page.usingHelp));
-    // The contents follow the page, without that choice leading anywhere.
-    QSignalBlocker blocker(contents_);
-    contents_->clearSelection();
-    for (QTreeWidgetItemIterator it(contents_); *it; ++it)
-        if (!page.usingHelp && (*it)->data(0, kPanelRole).toUInt() == page.panel) {
-            contents_->setCurrentItem(*it);
-            contents_->scrollToItem(*it);
-        }
-}
+QString HelpWindow::pageText() const { return Browser()->toPlainText(); }
+
+QString HelpWindow::pageTitle() const { return Browser()->documentTitle(); }
+
+QString HelpWindow::panelIdText() const { return panelId_->isVisibleTo(this) ? panelId_->text() : QString(); }
 
 void HelpWindow::placeBeside(QWidget* anchor)
 {
@@ -299,12 +134,6 @@ void HelpWindow::bringUp()
     activateWindow();
 }
 
-HelpPage HelpWindow::currentPage() const { return position_ >= 0 ? history_[position_] : HelpPage{}; }
-
-Navigator HelpWindow::navigator() const { return tabs_->currentIndex() == 1 ? Navigator::Index : Navigator::Contents; }
-
-QString HelpWindow::pageText() const { return browser_->toPlainText(); }
-
 void HelpWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -315,27 +144,7 @@ void HelpWindow::keyPressEvent(QKeyEvent* event)
         showUsingHelp();
         return;
     }
-    QWidget::keyPressEvent(event);
-}
-
-// Up and Down in the filter box move in the list below it, so the user can
-// type, pick and press Enter without leaving the box.
-bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == filter_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            int row = index_->currentRow();
-            const int delta = key == Qt::Key_Down ? 1 : -1;
-            for (int next = row + delta; next >= 0 && next < index_->count(); next += delta)
-                if (!index_->item(next)->isHidden()) {
-                    index_->setCurrentRow(next);
-                    break;
-                }
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    HelpViewer::keyPressEvent(event);
 }
 
 }  // namespace pm::help

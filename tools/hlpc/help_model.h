@@ -1,14 +1,13 @@
-// What a help library holds once it is read: panels of formatted text and an
-// index of keywords. The compiler builds it from a source, the writer turns it
-// into the file's bytes and the reader turns the bytes back into it, so the
-// two ends share one description of a panel.
+// What a help source says once it is read and checked: panels of formatted
+// text and an index of keywords, from which the project writer makes the
+// pages and the Qt help project of the library.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace pm::help {
+namespace hlpc {
 
 // Style bits of a run of text; they combine (a bold key name is kBold|kKey).
 enum SpanStyle : std::uint8_t {
@@ -44,9 +43,9 @@ struct Block {
 };
 
 struct Panel {
-    std::uint16_t id = 0;      // 1..65535; 0 is the help manager's own panel
+    std::uint16_t id = 0;      // 1..65535
     std::uint16_t parent = 0;  // the panel it is listed under in the contents, 0 at the top
-    std::string name;          // for HM_PANELNAME
+    std::string name;          // a second identifier, for looking a panel up by name
     std::string title;
     std::vector<Block> blocks;
 
@@ -64,10 +63,7 @@ struct Library {
     std::vector<Panel> panels;  // in the order of the source, which is the contents order
     std::vector<IndexEntry> index;
 
-    const Panel* Find(std::uint16_t id) const;
-    const Panel* FindByName(const std::string& name) const;
-
     bool operator==(const Library&) const = default;
 };
 
-}  // namespace pm::help
+}  // namespace hlpc
