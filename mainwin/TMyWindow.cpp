@@ -138,6 +138,8 @@ MRESULT TMyWindow::OnCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     ApplySavedFont();
     WinSendMsg(::hwndEdit, MLM_SETTEXTCOLOR, MPFROMLONG(static_cast<ULONG>(foreColor)), nullptr);
     WinSendMsg(::hwndEdit, MLM_SETBACKCOLOR, MPFROMLONG(static_cast<ULONG>(backColor)), nullptr);
+    // The saved colours are no edit that Undo could take back.
+    WinSendMsg(::hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
     return nullptr;
 }
 
