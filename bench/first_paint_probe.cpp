@@ -2,7 +2,12 @@
 // (LD_PRELOAD), to learn without changing the program when its first frame
 // reached the screen: Qt's widgets hand every frame to QBackingStore::flush,
 // which this library takes over, passes on, and then stamps the first time
-// on standard error as "first_flush <CLOCK_MONOTONIC nanoseconds>".
+// on standard error as "first_flush <CLOCK_MONOTONIC nanoseconds>". The
+// first frame that shows an editor's text once no wait pointer is up (a
+// file loads under one) is stamped "text_flush <nanoseconds>".
+#include <Qsci/qsciscintillabase.h>
+
+#include <QApplication>
 #include <QBackingStore>
 #include <QPoint>
 #include <QRegion>
@@ -13,6 +18,30 @@
 
 #include <cstdio>
 
+namespace {
+
+void Stamp(const char* what)
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "%s %lld\n", what, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stderr);
+}
+
+bool HoldsWholeText()
+{
+    if (QGuiApplication::overrideCursor())
+        return false;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* editor = qobject_cast<QsciScintillaBase*>(widget);
+        if (editor && editor->isVisible() && editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) > 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void QBackingStore::flush(const QRegion& region, QWindow* window, const QPoint& offset)
 {
     using Flush = void (*)(QBackingStore*, const QRegion&, QWindow*, const QPoint&);
@@ -20,11 +49,13 @@ void QBackingStore::flush(const QRegion& region, QWindow* window, const QPoint& 
         reinterpret_cast<Flush>(dlsym(RTLD_NEXT, "_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint"));
     real(this, region, window, offset);
     static bool stamped = false;
-    if (stamped)
-        return;
-    stamped = true;
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "first_flush %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-    std::fflush(stderr);
+    static bool textStamped = false;
+    if (!stamped) {
+        stamped = true;
+        Stamp("first_flush");
+    }
+    if (!textStamped && HoldsWholeText()) {
+        textStamped = true;
+        Stamp("text_flush");
+    }
 }

@@ -37,6 +37,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -137,6 +138,11 @@ public:
         if (event->type() != QEvent::Paint || painted_ || hwndEdit == 0) return false;
         auto* control = qobject_cast<QAbstractScrollArea*>(pm::WidgetOf(hwndEdit));
         if (!control || watched != control->viewport()) return false;
+        // The window shows before the file is read, and paints while it
+        // comes in under the wait pointer: the paint wanted shows it whole.
+        if (QGuiApplication::overrideCursor() ||
+            LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr)) == 0)
+            return false;
         painted_ = true;
         // Queued, so it runs once this paint is drawn and flushed.
         QMetaObject::invokeMethod(this, [this] { AfterFirstPaint(); }, Qt::QueuedConnection);
@@ -380,23 +386,26 @@ bool SameBytes(const std::string& a, const std::string& b)
 }
 
 struct Measured {
-    double seconds = -1;
+    double seconds = -1;      // to the first frame
+    double textSeconds = -1;  // to the first frame with the whole text, when asked for
     long peakKilobytes = -1;
 };
 
 // A program until its first frame is on the screen, as first_paint_probe.so
-// stamps it; its peak memory at that moment. Then it is killed.
-std::optional<Measured> RunToFirstFrame(const Paths& paths, const std::vector<std::string>& args)
+// stamps it, or with withText until the frame that shows the whole file; its
+// peak memory at that moment. Then it is killed.
+std::optional<Measured> RunToFirstFrame(const Paths& paths, const std::vector<std::string>& args, bool withText = false)
 {
     ResetSettings(paths);
     const long long spawnedNs = MonotonicNanoseconds();
     Child child = Spawn(args, {"LD_PRELOAD=" + paths.probe}, 2);
     if (child.pid < 0) return std::nullopt;
     long long flushedNs = -1;
+    long long textNs = -1;
     const bool seen = ReadLines(child.output, [&](const std::string& line) {
-        if (line.rfind("first_flush ", 0) != 0) return false;
-        flushedNs = std::atoll(line.c_str() + 12);
-        return true;
+        if (line.rfind("first_flush ", 0) == 0) flushedNs = std::atoll(line.c_str() + 12);
+        if (line.rfind("text_flush ", 0) == 0) textNs = std::atoll(line.c_str() + 11);
+        return flushedNs >= 0 && (!withText || textNs >= 0);
     });
     Measured measured;
     measured.peakKilobytes = HighWaterKilobytes("/proc/" + std::to_string(child.pid) + "/status");
@@ -406,6 +415,7 @@ std::optional<Measured> RunToFirstFrame(const Paths& paths, const std::vector<st
         return std::nullopt;
     }
     measured.seconds = (flushedNs - spawnedNs) / 1e9;
+    if (withText) measured.textSeconds = (textNs - spawnedNs) / 1e9;
     return measured;
 }
 
@@ -532,9 +542,11 @@ void RunSize(const Paths& paths, int megabytes, bool save)
     PrintLoad();
 
     Pair open;
+    std::vector<double> windowFrames;
     for (int run = 0; run < runs; ++run) {
-        if (auto measured = RunToFirstFrame(paths, {paths.program, original})) {
-            open.program.push_back(measured->seconds);
+        if (auto measured = RunToFirstFrame(paths, {paths.program, original}, true)) {
+            open.program.push_back(measured->textSeconds);
+            windowFrames.push_back(measured->seconds);
             open.programPeak.Add(measured->peakKilobytes);
         } else {
             ++open.failed;
@@ -545,7 +557,8 @@ void RunSize(const Paths& paths, int megabytes, bool save)
     }
     if (open.failed) std::printf("!! %d of %d runs of the program failed\n", open.failed, runs);
     const double sizeMiB = static_cast<double>(size) / (1024.0 * 1024.0);
-    std::printf("bin/quillet FILE, start to first frame      %8.3f s   (%.2fx vim open)\n", Median(open.program),
+    std::printf("bin/quillet FILE, start to the window       %8.3f s\n", Median(windowFrames));
+    std::printf("bin/quillet FILE, start to the whole text   %8.3f s   (%.2fx vim open)\n", Median(open.program),
                 open.Ratio());
     std::printf("vim -u NONE -es -c q FILE                   %8.3f s   peak %13.1f MB\n", Median(open.peer),
                 MB(open.peerPeak));
@@ -610,9 +623,11 @@ void LongLine(const Paths& paths, int megabytes)
     PrintLoad();
     Pair open;
     std::vector<double> keys;
+    std::vector<double> windowFrames;
     for (int run = 0; run < runs; ++run) {
-        if (auto measured = RunToFirstFrame(paths, {paths.program, path})) {
-            open.program.push_back(measured->seconds);
+        if (auto measured = RunToFirstFrame(paths, {paths.program, path}, true)) {
+            open.program.push_back(measured->textSeconds);
+            windowFrames.push_back(measured->seconds);
             open.programPeak.Add(measured->peakKilobytes);
         } else {
             ++open.failed;
@@ -621,7 +636,8 @@ void LongLine(const Paths& paths, int megabytes)
         if (auto measured = RunProgramInBench(paths, path, "--key-at-end")) keys.push_back(measured->keyMilliseconds);
     }
     if (open.failed) std::printf("!! %d of %d runs of the program failed\n", open.failed, runs);
-    std::printf("bin/quillet FILE, start to first frame      %8.3f s   peak %s   (%.2fx vim open)\n",
+    std::printf("bin/quillet FILE, start to the window       %8.3f s\n", Median(windowFrames));
+    std::printf("bin/quillet FILE, start to the whole text   %8.3f s   peak %s   (%.2fx vim open)\n",
                 Median(open.program), open.programPeak.Text().c_str(), open.Ratio());
     std::printf("vim -u NONE -es -c q FILE                   %8.3f s\n", Median(open.peer));
     std::printf("in the bench, key typed at the end + repaint %7.1f ms\n", Median(keys));

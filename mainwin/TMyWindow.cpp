@@ -20,6 +20,7 @@
 #include "settings/TPreferenceDlg.h"
 
 #include "pm/mle.h"
+#include "pm/winshow.h"
 
 
 const MessageEntry<TMyWindow> TMyWindow::messageMap[] = {
@@ -70,7 +71,20 @@ TMyWindow::TMyWindow()
     startData.ObjectBuffer = loadErrorBuffer;
     startData.ObjectBuffLen = 100;
 
+    LoadStartupFile();
     OfferKeptText(::hwndClient);
+}
+
+// A file named at start-up may take a while to read: the window shows first,
+// and the text follows into it as it comes in.
+void TMyWindow::LoadStartupFile()
+{
+    constexpr ULONG kLongestWaitToShow = 500;
+    if (fileName[0] == '\0') return;
+    WinWaitShown(::hwndFrame, kLongestWaitToShow);
+    LoadFile(::hwndEdit, fileName);
+    // Loading the start-up file is not an edit that Undo could take back.
+    WinSendMsg(::hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
 }
 
 TMyWindow::~TMyWindow()
@@ -124,8 +138,7 @@ MRESULT TMyWindow::OnCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     ApplySavedFont();
     WinSendMsg(::hwndEdit, MLM_SETTEXTCOLOR, MPFROMLONG(static_cast<ULONG>(foreColor)), nullptr);
     WinSendMsg(::hwndEdit, MLM_SETBACKCOLOR, MPFROMLONG(static_cast<ULONG>(backColor)), nullptr);
-    if (fileName[0] != '\0') LoadFile(::hwndEdit, fileName);
-    // Loading the start-up file is not an edit that Undo could take back.
+    // The saved colours are no edit that Undo could take back.
     WinSendMsg(::hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
     return nullptr;
 }

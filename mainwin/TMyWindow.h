@@ -24,6 +24,7 @@ private:
     // Exit and Close: asks about a changed text and ends the loop unless the
     // text would be lost.
     void RequestExit(HWND hwnd);
+    void LoadStartupFile();
 
     static const MessageEntry<TMyWindow> messageMap[];
     bool exitAnswered = false;

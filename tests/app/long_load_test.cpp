@@ -104,4 +104,42 @@ TEST_F(LongLoadTest, TheWindowPaintsWhileALargeFileLoadsAndTakesNoInputUntilItIs
     StopProgram();
 }
 
+// Sees whether the edit control was painted before the start-up file's text
+// came into it.
+class FirstPaintWatcher : public QObject {
+public:
+    FirstPaintWatcher() { qApp->installEventFilter(this); }
+    ~FirstPaintWatcher() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (painted || event->type() != QEvent::Paint || !object->isWidgetType() || hwndEdit == 0) return false;
+        if (pm::WindowOfWidget(static_cast<QWidget*>(object)) != hwndEdit) return false;
+        painted = true;
+        lengthAtFirstPaint = TextLength();
+        return false;
+    }
+
+    bool painted = false;
+    ULONG lengthAtFirstPaint = 0;
+};
+
+// A file named at start-up is read into a window that is already on the
+// screen: its first paint shows an empty text, and the text follows.
+TEST_F(LongLoadTest, TheWindowShowsBeforeTheStartupFileIsRead)
+{
+    std::string text;
+    ULONG lines = 0;
+    for (; text.size() < 256 * 1024; ++lines) text += "say 'line " + std::to_string(lines) + "'\r\n";
+    const std::string path = folder + "/large.cmd";
+    WriteFile(path, text);
+    FirstPaintWatcher watcher;
+    StartProgram(path);
+    EXPECT_TRUE(watcher.painted);
+    EXPECT_EQ(watcher.lengthAtFirstPaint, 0u);
+    EXPECT_EQ(TextLength(), static_cast<ULONG>(text.size()) - lines);
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr)), 0u);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(hwndEdit, MLM_QUERYUNDO, nullptr, nullptr)), 0);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "editing/SearchCommands.h"
 #include "framework/PMApp.h"
 #include "mainwin/TMyWindow.h"
+#include "resources/ids.h"
 #include "state/EditorState.h"
 
 #include "help/help_query.h"
@@ -473,6 +474,37 @@ TEST_F(SearchReplaceTest, TheSearchTextAndOptionsAreKeptForTheNextRun)
     }).press(DID_CANCEL);
     Command(225);
     EXPECT_TRUE(again.finished());
+}
+
+// A file with a line of 9 099 bytes, which the edit control holds in pieces:
+// Find, F3 and Change All meet "needle" where a piece ends, and Save writes
+// the line back whole.
+TEST_F(SearchReplaceTest, ALongLineIsSearchedAndSavedAsOneLine)
+{
+    std::string line(9099, 'x');
+    line.replace(4094, 6, "needle");
+    line.replace(8190, 6, "NEEDLE");
+    const std::string text = "say 1\r\n" + line + "\r\nsay 2\r\n";
+    StartWith(text);
+    SelectText(0, 0);
+    Find("needle", {false, false, false, true, true});
+    EXPECT_EQ(SelectedText(), "needle");
+    EXPECT_EQ(std::min(AnchorPoint(), CursorPoint()), 6 + 4094);
+    Command(226);
+    EXPECT_EQ(SelectedText(), "NEEDLE");
+    EXPECT_EQ(std::min(AnchorPoint(), CursorPoint()), 6 + 8190);
+    {
+        ModalScript script;
+        Dialog(script, "needle", {false, false, true, true, false}, 158, "pin");
+        Command(225);
+        EXPECT_TRUE(script.finished());
+    }
+    std::string changed = line;
+    changed.replace(8190, 6, "pin");
+    changed.replace(4094, 6, "pin");
+    EXPECT_EQ(EditText(), "say 1\r\n" + changed + "\r\nsay 2\r\n");
+    Command(CMD_SAVE);
+    EXPECT_EQ(ReadFile(folder + "/proc.cmd"), "say 1\r\n" + changed + "\r\nsay 2\r\n");
 }
 
 }  // namespace

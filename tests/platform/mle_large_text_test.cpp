@@ -149,10 +149,10 @@ TEST_F(MleLargeTextTest, KeysAndUndoTreatAPieceBoundaryAsNothing)
 {
     const std::string line = LongLine(40000, "0123456789");
     Import(line);
-    // The first boundary lies where the first piece ends: find it by moving
-    // the caret to the end of the first display line.
+    // The first boundary lies where the first piece ends: Down from the
+    // line's start reaches the second piece's start.
     Select(0, 0);
-    PressKey(Qt::Key_End);
+    PressKey(Qt::Key_Down);
     const IPT boundary = static_cast<IPT>(Send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL)));
     ASSERT_GT(boundary, 0);
     ASSERT_LT(boundary, static_cast<IPT>(line.size()));
@@ -165,10 +165,8 @@ TEST_F(MleLargeTextTest, KeysAndUndoTreatAPieceBoundaryAsNothing)
     PressKey(Qt::Key_Delete);
     expected.erase(static_cast<std::size_t>(boundary), 1);
     EXPECT_EQ(Export(), expected);
-    // Home on the second piece: its start is the same insertion point.
-    Select(boundary + 2, boundary + 2);
-    PressKey(Qt::Key_Home);
-    EXPECT_EQ(static_cast<IPT>(Send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL))), boundary);
+    // Backspace at the start of the second piece.
+    Select(boundary, boundary);
     PressKey(Qt::Key_Backspace);
     expected.erase(static_cast<std::size_t>(boundary) - 1, 1);
     EXPECT_EQ(Export(), expected);

@@ -20,6 +20,9 @@ public:
     TextFinder(const char* needle, std::size_t length, bool caseSensitive);
 
     bool empty() const { return needle_.empty(); }
+    // The most bytes a match can take: without case, a character may be
+    // matched by one of another width.
+    std::size_t longestMatch() const { return caseSensitive_ ? needle_.size() : folded_.size() * 4; }
 
     // Looks in text[0, length), whose ends lie between characters. Forward:
     // the first match; backward: the match that starts last. Offsets into text.

@@ -98,6 +98,40 @@ bool MleLineBreaks::isSoftBreak(long position) const
     return std::binary_search(softBreaks_.begin(), softBreaks_.end(), position);
 }
 
+long MleLineBreaks::firstPieceOf(long line) const
+{
+    if (softBreaks_.empty())
+        return line;
+    while (line > 0 && isSoftBreak(editor_.SendScintilla(Sci::SCI_POSITIONFROMLINE, line) - 1))
+        --line;
+    return line;
+}
+
+long MleLineBreaks::lastPieceOf(long line) const
+{
+    if (softBreaks_.empty())
+        return line;
+    while (isSoftBreak(editor_.SendScintilla(Sci::SCI_GETLINEENDPOSITION, line)))
+        ++line;
+    return line;
+}
+
+// The soft break with index i stands at text offset softBreaks_[i] - i; the
+// offset lies after those that stand before it.
+long MleLineBreaks::positionOfTextOffset(long offset) const
+{
+    long low = 0;
+    long high = softBreakCount();
+    while (low < high) {
+        const long middle = low + (high - low) / 2;
+        if (softBreaks_[static_cast<std::size_t>(middle)] - middle < offset)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return offset + low;
+}
+
 LineBreak MleLineBreaks::breakOfLine(long line) const
 {
     if (!softBreaks_.empty() && isSoftBreak(editor_.SendScintilla(Sci::SCI_GETLINEENDPOSITION, line)))
@@ -140,8 +174,11 @@ void MleLineBreaks::setBreakOfLine(long line, LineBreak lineBreak)
     const auto soft = std::lower_bound(softBreaks_.begin(), softBreaks_.end(), end);
     const bool wasSoft = soft != softBreaks_.end() && *soft == end;
     if (lineBreak == LineBreak::Soft) {
-        if (!wasSoft)
+        if (!wasSoft) {
             softBreaks_.insert(soft, end);
+            if (softBreakAdded_)
+                softBreakAdded_();
+        }
         return;
     }
     if (wasSoft)

@@ -26,12 +26,17 @@
 // line that comes in longer than a piece is shown in pieces: the control puts
 // soft breaks into it, LF bytes of the document that are no part of the text.
 // They go out as nothing, count as no character and no line, and are kept
-// here by their positions.
+// here by their positions. Nothing the user does sees them: a search reads
+// across them (mle_joined_text.h), Home and End go to the line's own ends,
+// the undo step counts without them (mle_undo.h), a line that an edit makes
+// longer than a piece is cut again (mle_pieces.cpp), and each piece that the
+// line goes on from ends in the mark of a wrapped line (mle_continuation.h).
 #pragma once
 
 #include <QByteArray>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +84,17 @@ public:
     long softBreaksBefore(long position) const;
     bool isSoftBreak(long position) const;
     const std::vector<long>& softBreaks() const { return softBreaks_; }
+    // The first and last piece of the line that line `line` is a piece of
+    // (the line itself when it is whole).
+    long firstPieceOf(long line) const;
+    long lastPieceOf(long line) const;
+    // Offsets into the text as it is, without soft breaks, and back: a
+    // change is remembered by these, which later cuts into pieces do not
+    // move. An offset at a soft break gives the position before it.
+    long textOffsetOf(long position) const { return position - softBreaksBefore(position); }
+    long positionOfTextOffset(long offset) const;
+    // Told whenever a soft break comes into the text.
+    void setSoftBreakListener(std::function<void()> listener) { softBreakAdded_ = std::move(listener); }
     // Marks the breaks of text just inserted, whose first line is firstLine.
     void markInserted(long firstLine, const std::vector<LineBreak>& breaks);
     // Line `line` ends in a CR that an LF may still complete (see above).
@@ -102,6 +118,7 @@ private:
     long pendingLineCount_ = 0;
     long heldCrLine_ = -1;
     std::vector<long> softBreaks_;  // positions of the soft breaks' LF bytes, ascending
+    std::function<void()> softBreakAdded_;
 };
 
 }  // namespace pm

@@ -1,5 +1,6 @@
 #include "mle/mle_search.h"
 
+#include "mle/mle_joined_text.h"
 #include "mle/mle_text.h"
 #include "mle/mle_widget.h"
 
@@ -47,6 +48,9 @@ bool MleSearch::findIn(long from, long to, bool backward, long& matchStart, long
 {
     if (to <= from)
         return false;
+    const MleLineBreaks& breaks = widget_.lineBreaks();
+    if (breaks.softBreaksBefore(to) != breaks.softBreaksBefore(from))
+        return findAcrossPieces(from, to, backward, matchStart, matchEnd);
     const auto* range = reinterpret_cast<const char*>(
         widget_.SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
     std::size_t start = 0;
@@ -56,6 +60,45 @@ bool MleSearch::findIn(long from, long to, bool backward, long& matchStart, long
     matchStart = from + static_cast<long>(start);
     matchEnd = from + static_cast<long>(end);
     return true;
+}
+
+// A range that holds piece boundaries is read joined, a window at a time:
+// a search from the cursor mostly ends near it, and a change-all asks for
+// the next match thousands of times. Windows overlap by the longest a match
+// can be, so a match across the edge of one lies whole in the next; the
+// first window is small and each next one twice as large.
+bool MleSearch::findAcrossPieces(long from, long to, bool backward, long& matchStart, long& matchEnd)
+{
+    constexpr long kFirstWindow = 64 * 1024;
+    constexpr long kLargestWindow = 8 * 1024 * 1024;
+    // Four bytes of margin keep a window's edge, moved back to a character
+    // start, beyond the overlap.
+    const long overlap = static_cast<long>(finder_->longestMatch()) + 4;
+    long window = kFirstWindow + 2 * overlap;
+    long edge = backward ? to : from;
+    for (;;) {
+        const long remaining = backward ? edge - from : to - edge;
+        const bool last = remaining <= window;
+        const long windowStart = backward ? (last ? from : CharacterStartAt(widget_, edge - window)) : edge;
+        const long windowEnd = backward ? edge : (last ? to : CharacterStartAt(widget_, edge + window));
+        const JoinedText text(widget_, windowStart, windowEnd, joined_);
+        std::size_t start = 0;
+        std::size_t end = 0;
+        const bool found = finder_->find(text.data(), text.size(), backward, start, end);
+        // Forward, a match may start before the one found and run over the
+        // window's end only within the overlap; the next window finds it.
+        const bool whole = last || backward || start + static_cast<std::size_t>(overlap) <= text.size();
+        if (found && whole) {
+            matchStart = text.startPosition(start);
+            matchEnd = text.endPosition(end);
+            return true;
+        }
+        if (last)
+            return false;
+        edge = backward ? CharacterStartAt(widget_, text.startPosition(static_cast<std::size_t>(overlap)))
+                        : CharacterStartAt(widget_, text.startPosition(text.size() - static_cast<std::size_t>(overlap)));
+        window = std::min(window * 2, kLargestWindow);
+    }
 }
 
 BOOL MleSearch::select(ULONG flags, long start, long stop, MLE_SEARCHDATA& data)

@@ -40,6 +40,7 @@ public:
 
 private:
     bool findIn(long from, long to, bool backward, long& matchStart, long& matchEnd);
+    bool findAcrossPieces(long from, long to, bool backward, long& matchStart, long& matchEnd);
     BOOL select(ULONG flags, long start, long stop, MLE_SEARCHDATA& data);
     BOOL changeAll(long start, long stop, const QByteArray& replacement, MLE_SEARCHDATA& data);
     long replaceRun(long runStart, long runEnd, const QByteArray& replacement);
@@ -48,6 +49,7 @@ private:
     std::optional<TextFinder> finder_;
     std::vector<std::pair<long, long>> matches_;  // of the run being replaced
     std::string run_;                             // its new text
+    std::string joined_;                          // a stretch of text read across pieces
 };
 
 }  // namespace pm

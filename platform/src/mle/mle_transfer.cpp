@@ -209,13 +209,26 @@ ULONG MleTransfer::exportText(MleWidget& widget, IPT* point, ULONG* count)
     return static_cast<ULONG>(written);
 }
 
-// The next character or line break is longer than the room: its first bytes
-// go now, the rest with the next export from the same point.
+// Nothing went out whole: the next character or line break is longer than
+// the room, its first bytes go now and the rest with the next export from
+// the same point. Soft breaks read on the way took room without going out,
+// so the unit may also fit whole, and then goes as a chunk of its own.
 ULONG MleTransfer::beginUnit(MleWidget& widget, IPT* point, ULONG* count, long start, long room)
 {
+    // Pieces emptied by deletions leave soft breaks side by side.
+    while (start < widget.documentLength() && widget.lineBreaks().isSoftBreak(start))
+        ++start;
+    if (start >= widget.documentLength())
+        return 0;
     const bool lineBreak = (widget.SendScintilla(Sci::SCI_GETCHARAT, start) & 0xff) == '\n';
     const long unitEnd = lineBreak ? start + 1 : widget.SendScintilla(Sci::SCI_POSITIONAFTER, start);
     const QByteArray unit = textOut(widget, start, unitEnd);
+    if (unit.size() <= room) {
+        std::memcpy(buffer_, unit.constData(), static_cast<std::size_t>(unit.size()));
+        *point = widget.iptOfPosition(unitEnd);
+        *count -= static_cast<ULONG>(unit.size());
+        return static_cast<ULONG>(unit.size());
+    }
     std::memcpy(buffer_, unit.constData(), static_cast<std::size_t>(room));
     pendingTail_ = unit.mid(room);
     pendingTailPoint_ = *point;

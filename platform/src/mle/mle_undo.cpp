@@ -84,6 +84,12 @@ void MleUndo::recordDelete(long position, std::string_view bytes, std::vector<Li
     pending_.deletedBytes.append(bytes);
 }
 
+void MleUndo::softBreakInserted()
+{
+    if (recording() && !pending_.primitives.empty() && pending_.primitives.back().insertion())
+        --pending_.primitives.back().length;
+}
+
 void MleUndo::recordColor(ULONG message, LONG oldColor, LONG newColor)
 {
     if (!recording())

@@ -1,5 +1,9 @@
 // The multi-line edit control's single undo step.
 //
+// Positions and bytes are those of the text as it is, without the soft
+// breaks that hold a long line in pieces (mle_line_breaks.h): a line cut
+// into pieces after a change leaves the step as it was.
+//
 // The control keeps exactly one step: the last change. Undoing it applies its
 // inverse, and the inverse becomes the step, so a second undo redoes. Scintilla
 // collects no undo history of its own (a 50 MB import would otherwise keep a
@@ -18,7 +22,7 @@
 
 namespace pm {
 
-// What the step is applied to.
+// What the step is applied to; positions are text offsets (see above).
 class MleEditTarget {
 public:
     virtual ~MleEditTarget() = default;
@@ -42,6 +46,8 @@ public:
     void recordInsert(long position, long length);
     void recordDelete(long position, std::string_view bytes, std::vector<LineBreak> breaks);
     void recordColor(ULONG message, LONG oldColor, LONG newColor);
+    // The insertion just recorded brought a soft break, which is no text.
+    void softBreakInserted();
     // The operation will delete up to `bytes` bytes: room for them is taken
     // at once, not grown (and copied, and its fresh pages touched) as they come.
     void reserveDeletions(std::size_t bytes);

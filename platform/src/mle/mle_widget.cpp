@@ -2,6 +2,7 @@
 
 #include "graphics/fontmap.h"
 #include "mle/mle_accessibility.h"
+#include "mle/mle_continuation.h"
 #include "mle/mle_keys.h"
 #include "mle/mle_search.h"
 #include "mle/mle_text.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaObject>
+#include <QMimeData>
 
 #include <algorithm>
 #include <cstring>
@@ -66,6 +68,10 @@ MleWidget::MleWidget(ULONG style, QWidget* parent)
 {
     configure(style);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &MleWidget::onModified);
+    lineBreaks_.setSoftBreakListener([this] {
+        if (pieceEdit_ == 0)
+            undo_.softBreakInserted();
+    });
     AttachMleAccessibility(*this);
 }
 
@@ -134,32 +140,71 @@ void MleWidget::ensureOperation()
 
 void MleWidget::beforeInsert(long position, long length)
 {
+    if (pieceEdit_ > 0) {
+        lineIndex_.beforeInsert(position, length);
+        lineBreaks_.beforeInsert(position, length);
+        return;
+    }
     ensureOperation();
+    noteTouched(position, length, 0);
     lineIndex_.beforeInsert(position, length);
+    undo_.recordInsert(lineBreaks_.textOffsetOf(position), length);
     lineBreaks_.beforeInsert(position, length);
-    undo_.recordInsert(position, length);
     changed_ = true;
     textChangedInOperation_ = true;
 }
 
 void MleWidget::beforeDelete(long position, long length)
 {
-    ensureOperation();
+    if (pieceEdit_ == 0) {
+        ensureOperation();
+        noteTouched(position, 0, length);
+    }
     lineBreaks_.settle();
-    if (undo_.recording()) {
+    if (pieceEdit_ == 0 && undo_.recording()) {
         // A change-all records hundreds of thousands of these: the bytes are
-        // read where they lie.
+        // read where they lie, and copied only to leave soft breaks out.
         const auto* bytes = reinterpret_cast<const char*>(
             SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), length));
-        undo_.recordDelete(position, std::string_view(bytes, static_cast<std::size_t>(length)),
-                           lineBreaks_.breaksBetween(position, position + length));
+        std::vector<LineBreak> breaks = lineBreaks_.breaksBetween(position, position + length);
+        std::string text;
+        std::string_view deleted(bytes, static_cast<std::size_t>(length));
+        if (lineBreaks_.softBreaksBefore(position + length) != lineBreaks_.softBreaksBefore(position)) {
+            text = bytesOf(position, position + length).toStdString();
+            deleted = text;
+            breaks.erase(std::remove(breaks.begin(), breaks.end(), LineBreak::Soft), breaks.end());
+        }
+        undo_.recordDelete(lineBreaks_.textOffsetOf(position), deleted, std::move(breaks));
     }
     lineBreaks_.beforeDelete(position, length);
     lineIndex_.beforeDelete(position, length);
     if (position == 0 && length == documentLength())
         transfer_.textEmptied();
+    if (pieceEdit_ > 0)
+        return;
     changed_ = true;
     textChangedInOperation_ = true;
+}
+
+// The stretch of text an operation changed, kept in step with its later
+// changes, so that its end can look at the lines it made long.
+void MleWidget::noteTouched(long position, long insertedLength, long deletedLength)
+{
+    if (!touched_) {
+        touched_ = true;
+        touchedFrom_ = position;
+        touchedTo_ = position + insertedLength;
+        return;
+    }
+    if (deletedLength > 0) {
+        touchedFrom_ = touchedFrom_ > position ? std::max(position, touchedFrom_ - deletedLength) : touchedFrom_;
+        touchedTo_ = touchedTo_ > position ? std::max(position, touchedTo_ - deletedLength) : touchedTo_;
+        return;
+    }
+    if (touchedTo_ >= position)
+        touchedTo_ += insertedLength;
+    touchedFrom_ = std::min(touchedFrom_, position);
+    touchedTo_ = std::max(touchedTo_, position + insertedLength);
 }
 
 void MleWidget::beginOperation(ULONG message)
@@ -170,6 +215,8 @@ void MleWidget::beginOperation(ULONG message)
         endImplicitOperation();
     if (operationDepth_++ == 0) {
         textChangedInOperation_ = false;
+        touched_ = false;
+        operationMessage_ = message;
         undo_.beginOperation(message);
     }
 }
@@ -179,6 +226,8 @@ void MleWidget::endOperation()
     if (--operationDepth_ > 0)
         return;
     lineBreaks_.settle();
+    if (touched_)
+        cutLongLines();
     undo_.endOperation();
     implicitOperation_ = false;
     if (textChangedInOperation_ && font_.strikeOut())
@@ -407,15 +456,20 @@ BOOL MleWidget::undoStep()
     return undone ? TRUE : FALSE;
 }
 
-void MleWidget::insertBytes(long position, std::string_view bytes, const std::vector<LineBreak>& breaks)
+void MleWidget::insertBytes(long offset, std::string_view bytes, const std::vector<LineBreak>& breaks)
 {
+    const long position = lineBreaks_.positionOfTextOffset(offset);
     const long firstLine = SendScintilla(SCI_LINEFROMPOSITION, position);
     replaceRange(position, position, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (!breaks.empty())
         lineBreaks_.markInserted(firstLine, breaks);
 }
 
-void MleWidget::deleteBytes(long position, long length) { replaceRange(position, position + length, QByteArray()); }
+void MleWidget::deleteBytes(long offset, long length)
+{
+    replaceRange(lineBreaks_.positionOfTextOffset(offset), lineBreaks_.positionOfTextOffset(offset + length),
+                 QByteArray());
+}
 
 void MleWidget::applyColor(ULONG message, LONG color)
 {
@@ -423,7 +477,7 @@ void MleWidget::applyColor(ULONG message, LONG color)
     applyColors();
 }
 
-void MleWidget::placeCaretAfterUndo(long position) { SendScintilla(SCI_GOTOPOS, position); }
+void MleWidget::placeCaretAfterUndo(long offset) { SendScintilla(SCI_GOTOPOS, lineBreaks_.positionOfTextOffset(offset)); }
 
 // ------------------------------------------------------------------ appearance
 
@@ -585,6 +639,8 @@ void MleWidget::handleKeyAction(QKeyEvent* event)
             event->ignore();
             return;
         }
+        if (moveToLineEdge(event))
+            break;
         {
             Operation operation(*this, WM_CHAR);
             stepOverSoftBreak(event);
@@ -611,6 +667,34 @@ void MleWidget::stepOverSoftBreak(const QKeyEvent* event)
         SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret + 1));
     else if ((key == Qt::Key_Backspace || key == Qt::Key_Left) && caret > 0 && lineBreaks_.isSoftBreak(caret - 1))
         SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret - 1));
+}
+
+// Home and End on a line held in pieces go to the line's own start and end,
+// as they do on a wrapped line; Home first to the end of the indentation,
+// then to the start, as on any line.
+bool MleWidget::moveToLineEdge(const QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if ((key != Qt::Key_Home && key != Qt::Key_End) || (modifiers & ~Qt::ShiftModifier) ||
+        lineBreaks_.softBreakCount() == 0)
+        return false;
+    const long caret = caretPosition();
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    const long first = lineBreaks_.firstPieceOf(line);
+    const long last = lineBreaks_.lastPieceOf(line);
+    if (first == last)
+        return false;
+    long target = SendScintilla(SCI_GETLINEENDPOSITION, last);
+    if (key == Qt::Key_Home) {
+        const long indentEnd = SendScintilla(SCI_GETLINEINDENTPOSITION, first);
+        target = caret == indentEnd ? SendScintilla(SCI_POSITIONFROMLINE, first) : indentEnd;
+    }
+    const long anchor = (modifiers & Qt::ShiftModifier) ? SendScintilla(SCI_GETANCHOR) : target;
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), target);
+    SendScintilla(SCI_CHOOSECARETX);
+    return true;
 }
 
 bool MleWidget::focusNextPrevChild(bool next)
@@ -661,6 +745,26 @@ void MleWidget::wheelEvent(QWheelEvent* event)
         return;
     }
     QsciScintilla::wheelEvent(event);
+}
+
+void MleWidget::paintEvent(QPaintEvent* event)
+{
+    QsciScintilla::paintEvent(event);
+    if (lineBreaks_.softBreakCount() > 0)
+        PaintContinuationMarks(*this, lineBreaks_, QColor::fromRgb(static_cast<QRgb>(GpiQueryRGBColorOfIndex(textColor_))),
+                               QColor::fromRgb(static_cast<QRgb>(GpiQueryRGBColorOfIndex(backColor_))));
+}
+
+// Scintilla hands text it gives away itself (a drag, the X selection) over
+// as its bytes, soft breaks and all; it is always the selection, which goes
+// out as the text has it.
+QMimeData* MleWidget::toMimeData(const QByteArray& text, bool rectangular) const
+{
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    if (lineBreaks_.softBreaksBefore(end) == lineBreaks_.softBreaksBefore(start) || end - start != text.size())
+        return QsciScintilla::toMimeData(text, rectangular);
+    return QsciScintilla::toMimeData(selectedBytes(), rectangular);
 }
 
 void MleWidget::contextMenuEvent(QContextMenuEvent* event)

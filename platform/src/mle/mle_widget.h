@@ -118,6 +118,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -126,6 +128,10 @@ private:
     void beforeInsert(long position, long length);
     void beforeDelete(long position, long length);
     void ensureOperation();
+    void noteTouched(long position, long insertedLength, long deletedLength);
+    // Cuts the lines the operation made longer than a piece (mle_pieces.cpp).
+    void cutLongLines();
+    void cutLine(long line);
     void beginOperation(ULONG message);
     void endOperation();
     void endImplicitOperation();
@@ -135,6 +141,7 @@ private:
     void resolveFamily();
     void handleKeyAction(QKeyEvent* event);
     void stepOverSoftBreak(const QKeyEvent* event);
+    bool moveToLineEdge(const QKeyEvent* event);
     // Scintilla's read-only flag refuses every change; the read-only style
     // only keeps the user from typing, so the messages lift it meanwhile.
     class Writable;
@@ -164,6 +171,13 @@ private:
     int refreshDisabled_ = 0;
     bool importRun_ = false;
     bool changeHeld_ = false;
+    // Cutting a line into pieces changes no text: while it runs, changes
+    // touch neither the undo step nor the changed mark.
+    int pieceEdit_ = 0;
+    ULONG operationMessage_ = 0;
+    bool touched_ = false;  // the text the operation changed lies within
+    long touchedFrom_ = 0;
+    long touchedTo_ = 0;
 };
 
 }  // namespace pm
