@@ -29,6 +29,8 @@ class QMenu;
 
 namespace pm {
 
+class MleRexxLexer;
+
 class MleWidget : public QsciScintilla, private MleEditTarget {
     Q_OBJECT
 
@@ -84,6 +86,11 @@ public:
     void disableRefresh();
     void enableRefresh();
     BOOL search(ULONG flags, MLE_SEARCHDATA& data);
+    // How the text is shown (mle_view_options.cpp).
+    BOOL setHighlighting(ULONG language);
+    ULONG highlighting() const { return lexer_ ? MLHL_REXX : MLHL_NONE; }
+    void setLineNumbers(bool shown);
+    bool lineNumbers() const { return lineNumbers_; }
 
     // A run of imports tells its owner of the change once, when the run ends:
     // at any other message, any other change, or when control returns to the
@@ -130,6 +137,10 @@ private:
     void endOperation();
     void endImplicitOperation();
     void applyColors();
+    void configureDocument();
+    void replaceDocument(long options);
+    void applyHighlightColors();
+    void updateLineNumberWidth(bool force);
     void applyFont();
     void applyStrikeOut();
     void resolveFamily();
@@ -164,6 +175,10 @@ private:
     int refreshDisabled_ = 0;
     bool importRun_ = false;
     bool changeHeld_ = false;
+    MleRexxLexer* lexer_ = nullptr;  // highlighting is on while it exists
+    bool replacingDocument_ = false;
+    bool lineNumbers_ = false;
+    int lineNumberDigits_ = 0;
 };
 
 }  // namespace pm
