@@ -16,7 +16,9 @@
 //   - "/*" typed at the top: both keys and the repaint, with the text below
 //     now inside a comment;
 //   - the jump to the end again after that edit.
-// Times are medians of the runs (3 unless HIGHLIGHT_BENCH_RUNS says).
+// Times are medians of the runs (3 unless HIGHLIGHT_BENCH_RUNS says): the
+// time on the clock, and beside it the processor time of this process, which
+// a machine busy with other work disturbs far less.
 #include "procedure_file.h"
 
 #include "window/wm.h"
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,6 +49,25 @@ constexpr ULONG kChunk = 4096;
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+double ProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Clock and processor seconds of one step.
+struct Step {
+    Step() : clock(Clock::now()), processor(ProcessorSeconds()) {}
+    void done(std::vector<double>& wall, std::vector<double>& cpu) const
+    {
+        wall.push_back(Seconds(clock));
+        cpu.push_back(ProcessorSeconds() - processor);
+    }
+    Clock::time_point clock;
+    double processor;
+};
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -54,6 +76,7 @@ double Median(std::vector<double> values)
 
 struct Figures {
     std::vector<double> open, jump, key, comment, jumpAfter;
+    std::vector<double> openCpu, jumpCpu, keyCpu, commentCpu, jumpAfterCpu;
 };
 
 class Bench {
@@ -77,11 +100,21 @@ public:
     void Run(const std::string& path, bool highlight, Figures& figures)
     {
         NewControl();
-        figures.open.push_back(Open(path, highlight));
-        figures.jump.push_back(JumpToEnd());
-        figures.key.push_back(KeyAtEnd());
-        figures.comment.push_back(CommentAtTop());
-        figures.jumpAfter.push_back(JumpToEnd());
+        Step open;
+        Open(path, highlight);
+        open.done(figures.open, figures.openCpu);
+        Step jump;
+        JumpToEnd();
+        jump.done(figures.jump, figures.jumpCpu);
+        KeyAtEnd(figures.key, figures.keyCpu);
+        MoveTo(0);
+        Widget()->viewport()->repaint();
+        Step comment;
+        CommentAtTop();
+        comment.done(figures.comment, figures.commentCpu);
+        Step jumpAfter;
+        JumpToEnd();
+        jumpAfter.done(figures.jumpAfter, figures.jumpAfterCpu);
     }
 
 private:
@@ -104,9 +137,8 @@ private:
         Widget()->setFocus();
     }
 
-    double Open(const std::string& path, bool highlight)
+    void Open(const std::string& path, bool highlight)
     {
-        const auto start = Clock::now();
         Send(MLM_SETHIGHLIGHT, MPFROMLONG(highlight ? MLHL_REXX : MLHL_NONE));
         std::FILE* file = std::fopen(path.c_str(), "rb");
         std::fseek(file, 0, SEEK_END);
@@ -126,17 +158,14 @@ private:
         Send(MLM_SETSEL, 0, 0);
         PmPumpMessages();
         Widget()->viewport()->repaint();
-        return Seconds(start);
     }
 
     void MoveTo(IPT point) { Send(MLM_SETSEL, MPFROMLONG(static_cast<ULONG>(point)), MPFROMLONG(static_cast<ULONG>(point))); }
 
-    double JumpToEnd()
+    void JumpToEnd()
     {
-        const auto start = Clock::now();
         MoveTo(static_cast<IPT>(Send(MLM_QUERYTEXTLENGTH)));
         Widget()->viewport()->repaint();
-        return Seconds(start);
     }
 
     void Press(int key, const QString& text)
@@ -147,28 +176,25 @@ private:
         QApplication::sendEvent(Widget(), &up);
     }
 
-    // Milliseconds, the median of 40 presses.
-    double KeyAtEnd()
+    // The median of 40 presses.
+    void KeyAtEnd(std::vector<double>& wall, std::vector<double>& cpu)
     {
-        std::vector<double> times;
+        std::vector<double> times, processor;
         for (int press = 0; press < 40; ++press) {
-            const auto start = Clock::now();
+            Step step;
             Press(Qt::Key_X, "x");
             Widget()->viewport()->repaint();
-            times.push_back(Seconds(start) * 1000.0);
+            step.done(times, processor);
         }
-        return Median(times);
+        wall.push_back(Median(times));
+        cpu.push_back(Median(processor));
     }
 
-    double CommentAtTop()
+    void CommentAtTop()
     {
-        MoveTo(0);
-        Widget()->viewport()->repaint();
-        const auto start = Clock::now();
         Press(Qt::Key_Slash, "/");
         Press(Qt::Key_Asterisk, "*");
         Widget()->viewport()->repaint();
-        return Seconds(start);
     }
 
     HAB hab_ = 0;
@@ -199,15 +225,20 @@ int main(int argc, char** argv)
         bench.Run(path, false, off);
         bench.Run(path, true, on);
     }
-    std::printf("%d MB, medians of %d runs        highlighting off   highlighting on\n", megabytes, runs);
-    std::printf("open to first paint              %10.3f s      %10.3f s   (ratio %.2f)\n", Median(off.open),
-                Median(on.open), Median(on.open) / Median(off.open));
-    std::printf("jump to the end + repaint        %10.3f s      %10.3f s\n", Median(off.jump), Median(on.jump));
-    std::printf("key at the end + repaint         %10.3f ms     %10.3f ms\n", Median(off.key), Median(on.key));
-    std::printf("\"/*\" typed at the top + repaint  %10.3f ms     %10.3f ms\n", Median(off.comment) * 1000.0,
-                Median(on.comment) * 1000.0);
-    std::printf("jump to the end after that       %10.3f s      %10.3f s\n", Median(off.jumpAfter),
-                Median(on.jumpAfter));
+    std::printf("%d MB, medians of %d runs: clock (processor)   highlighting off        highlighting on\n",
+                megabytes, runs);
+    auto row = [](const char* what, const std::vector<double>& offWall, const std::vector<double>& offCpu,
+                  const std::vector<double>& onWall, const std::vector<double>& onCpu, double scale, const char* unit) {
+        std::printf("%-34s %9.3f (%7.3f) %s   %9.3f (%7.3f) %s\n", what, Median(offWall) * scale,
+                    Median(offCpu) * scale, unit, Median(onWall) * scale, Median(onCpu) * scale, unit);
+    };
+    row("open to first paint", off.open, off.openCpu, on.open, on.openCpu, 1.0, "s ");
+    std::printf("%-34s clock %.2f, processor %.2f\n", "  ratio on/off", Median(on.open) / Median(off.open),
+                Median(on.openCpu) / Median(off.openCpu));
+    row("jump to the end + repaint", off.jump, off.jumpCpu, on.jump, on.jumpCpu, 1.0, "s ");
+    row("key at the end + repaint", off.key, off.keyCpu, on.key, on.keyCpu, 1000.0, "ms");
+    row("\"/*\" typed at the top + repaint", off.comment, off.commentCpu, on.comment, on.commentCpu, 1000.0, "ms");
+    row("jump to the end after that", off.jumpAfter, off.jumpAfterCpu, on.jumpAfter, on.jumpAfterCpu, 1.0, "s ");
     unlink(path.c_str());
     rmdir(folder);
     return 0;

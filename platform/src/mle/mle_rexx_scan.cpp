@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace pm {
@@ -16,16 +17,18 @@ constexpr std::array<std::string_view, 26> kInstructions = {
     "PULL",    "PUSH",     "QUEUE",     "RETURN", "SAY",  "SELECT", "SIGNAL", "TRACE",   "WHEN",
 };
 
-int InstructionNumber(std::string_view word)
+// The numbers of the instructions that have sub-keywords.
+constexpr int Number(std::string_view name)
 {
-    const auto it = std::find(kInstructions.begin(), kInstructions.end(), word);
-    return it == kInstructions.end() ? 0 : static_cast<int>(it - kInstructions.begin()) + 1;
+    for (std::size_t i = 0; i < kInstructions.size(); ++i)
+        if (kInstructions[i] == name)
+            return static_cast<int>(i) + 1;
+    return 0;
 }
-
-bool Is(int instruction, std::string_view name)
-{
-    return instruction > 0 && kInstructions[static_cast<std::size_t>(instruction - 1)] == name;
-}
+constexpr int kAddress = Number("ADDRESS"), kCall = Number("CALL"), kDo = Number("DO"), kIf = Number("IF"),
+              kNumeric = Number("NUMERIC"), kOtherwise = Number("OTHERWISE"), kParse = Number("PARSE"),
+              kProcedure = Number("PROCEDURE"), kSignal = Number("SIGNAL"), kTrace = Number("TRACE"),
+              kWhen = Number("WHEN");
 
 bool OneOf(std::string_view word, std::initializer_list<std::string_view> words)
 {
@@ -41,28 +44,33 @@ bool IsConditionName(std::string_view word)
 // that "to = 5" stays an assignment and "say by" a variable.
 bool IsSubKeyword(int instruction, std::string_view word, std::string_view previous)
 {
-    if (Is(instruction, "IF") || Is(instruction, "WHEN"))
+    switch (instruction) {
+    case kIf:
+    case kWhen:
         return word == "THEN";
-    if (Is(instruction, "DO"))
+    case kDo:
         return OneOf(word, {"TO", "BY", "FOR", "WHILE", "UNTIL", "FOREVER"});
-    if (Is(instruction, "PARSE"))
+    case kParse:
         return OneOf(word, {"UPPER", "ARG", "PULL", "SOURCE", "VALUE", "WITH", "VAR", "VERSION", "LINEIN", "EXTERNAL"});
-    if (Is(instruction, "SIGNAL") || Is(instruction, "CALL")) {
+    case kSignal:
+    case kCall:
         if (OneOf(word, {"ON", "OFF"}))
-            return previous == (Is(instruction, "SIGNAL") ? "SIGNAL" : "CALL");
+            return previous == (instruction == kSignal ? "SIGNAL" : "CALL");
         if (IsConditionName(word))
             return previous == "ON" || previous == "OFF";
         if (word == "NAME")
             return IsConditionName(previous);
-        return Is(instruction, "SIGNAL") && word == "VALUE" && previous == "SIGNAL";
-    }
-    if (Is(instruction, "NUMERIC"))
+        return instruction == kSignal && word == "VALUE" && previous == "SIGNAL";
+    case kNumeric:
         return OneOf(word, {"DIGITS", "FORM", "FUZZ", "SCIENTIFIC", "ENGINEERING", "VALUE"});
-    if (Is(instruction, "PROCEDURE"))
+    case kProcedure:
         return word == "EXPOSE";
-    if (Is(instruction, "TRACE") || Is(instruction, "ADDRESS"))
+    case kTrace:
+    case kAddress:
         return word == "VALUE" && OneOf(previous, {"TRACE", "ADDRESS"});
-    return false;
+    default:
+        return false;
+    }
 }
 
 // Built-in functions and the RexxUtil library, in upper case.
@@ -88,16 +96,27 @@ const std::vector<std::string_view>& FunctionNames()
             "SYSSEARCHPATH", "SYSSETICON", "SYSSETOBJECTDATA", "SYSSLEEP", "SYSSWITCHSESSION", "SYSTEMPFILENAME",
             "SYSTEXTSCREENREAD", "SYSTEXTSCREENSIZE", "SYSVERSION", "SYSWAITNAMEDPIPE",
         };
-        std::sort(list.begin(), list.end());
         return list;
     }();
     return names;
 }
 
-bool IsFunctionName(std::string_view word)
+struct WordKind {
+    int instruction = 0;
+    bool function = false;
+};
+
+// One look-up a symbol: what the word can be.
+WordKind KindOf(std::string_view word)
 {
-    const auto& names = FunctionNames();
-    return std::binary_search(names.begin(), names.end(), word);
+    static const std::unordered_map<std::string_view, WordKind> kinds = [] {
+        std::unordered_map<std::string_view, WordKind> map;
+        for (std::size_t i = 0; i < kInstructions.size(); ++i) map[kInstructions[i]].instruction = static_cast<int>(i) + 1;
+        for (std::string_view name : FunctionNames()) map[name].function = true;
+        return map;
+    }();
+    const auto it = kinds.find(word);
+    return it == kinds.end() ? WordKind{} : it->second;
 }
 
 bool IsSymbolChar(unsigned char c)
@@ -270,6 +289,7 @@ private:
         std::copy_n(previousWord_.data(), previousSize, previousText);
         const std::string_view previous(previousText, previousSize);
         rememberWord(word);
+        const WordKind kind = word.empty() ? WordKind{} : KindOf(word);
 
         if (state_.clauseStart && after == ':') {
             paint(from, next + 1, kRexxLabel);
@@ -285,12 +305,12 @@ private:
                 state_.instruction = 0;
                 return;
             }
-            if (const int instruction = InstructionNumber(word)) {
+            if (const int instruction = kind.instruction) {
                 paint(from, at_, kRexxKeyword);
                 significant();
                 state_.instruction = instruction;
                 // OTHERWISE begins a clause list of its own.
-                if (word == "OTHERWISE") {
+                if (instruction == kOtherwise) {
                     state_.clauseStart = true;
                     state_.instruction = 0;
                 }
@@ -299,8 +319,8 @@ private:
         }
         const bool clauseStart = state_.clauseStart;
         significant();
-        if ((after == '(' && next == at_ && IsFunctionName(word)) ||
-            (!clauseStart && Is(state_.instruction, "CALL") && previous == "CALL" && IsFunctionName(word))) {
+        if (kind.function && ((after == '(' && next == at_) ||
+                              (!clauseStart && state_.instruction == kCall && previous == "CALL"))) {
             paint(from, at_, kRexxFunction);
         } else if (!clauseStart && parenthesisDepth_ == 0 && IsSubKeyword(state_.instruction, word, previous)) {
             paint(from, at_, kRexxSubKeyword);
