@@ -288,5 +288,31 @@ TEST_F(MleHighlightTest, LineNumberMarginFitsTheLastLineAndFollowsTheColours)
     EXPECT_EQ(marginWidth(), 0);
 }
 
+// A line shown in pieces is numbered once, and the lines after it keep
+// their own numbers.
+TEST_F(MleHighlightTest, LineNumbersCountALongLineOnce)
+{
+    Import("a\n" + std::string(10000, 'x') + "\nb\nc\n");
+    Send(MLM_SETLINENUMBERS, MPFROMLONG(TRUE));
+    PmPumpMessages();
+    auto* widget = Widget();
+    auto marginText = [widget](long line) {
+        char text[32] = "";
+        const long length = widget->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT,
+                                                  static_cast<unsigned long>(line), static_cast<long>(0));
+        if (length > 0 && length < 32)
+            widget->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, static_cast<unsigned long>(line), text);
+        return std::string(text);
+    };
+    ASSERT_GT(widget->lineBreaks().softBreakCount(), 0);
+    const long lineOfB = widget->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                               static_cast<long>(widget->positionOfIpt(2 + 10000 + 1)));
+    EXPECT_EQ(marginText(0), "1");
+    EXPECT_EQ(marginText(1), "2");
+    EXPECT_EQ(marginText(lineOfB - 1), "");
+    EXPECT_EQ(marginText(lineOfB), "3");
+    EXPECT_EQ(marginText(lineOfB + 1), "4");
+}
+
 }  // namespace
 }  // namespace mle_test

@@ -7,6 +7,9 @@
 
 #include "pm/gpi.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,7 +121,6 @@ void MleWidget::applyHighlightColors()
 void MleWidget::setLineNumbers(bool shown)
 {
     lineNumbers_ = shown;
-    SendScintilla(SCI_SETMARGINTYPEN, kLineNumberMargin, static_cast<long>(SC_MARGIN_NUMBER));
     updateLineNumberWidth(true);
 }
 
@@ -126,12 +128,23 @@ void MleWidget::setLineNumbers(bool shown)
 // shrinks only when that number gains or loses a digit.
 void MleWidget::updateLineNumberWidth(bool force)
 {
+    // Scintilla numbers its own lines, and the pieces of a long line are
+    // lines to it (mle_line_breaks.h): while there are any, the margin shows
+    // numbers set line by line for the lines on screen.
+    const bool asText = lineNumbers_ && lineBreaks_.softBreakCount() > 0;
+    if (asText != numbersAsText_ || force) {
+        numbersAsText_ = asText;
+        SendScintilla(SCI_MARGINTEXTCLEARALL);
+        SendScintilla(SCI_SETMARGINTYPEN, kLineNumberMargin,
+                      static_cast<long>(asText ? SC_MARGIN_RTEXT : SC_MARGIN_NUMBER));
+        numberPiecedLines();
+    }
     if (!lineNumbers_) {
         SendScintilla(SCI_SETMARGINWIDTHN, kLineNumberMargin, 0L);
         lineNumberDigits_ = 0;
         return;
     }
-    const int digits = DigitsOf(SendScintilla(SCI_GETLINECOUNT));
+    const int digits = DigitsOf(queryLineCount());
     if (digits == lineNumberDigits_ && !force)
         return;
     lineNumberDigits_ = digits;
@@ -140,6 +153,32 @@ void MleWidget::updateLineNumberWidth(bool force)
     const long width =
         SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_LINENUMBER), widest.c_str());
     SendScintilla(SCI_SETMARGINWIDTHN, kLineNumberMargin, width);
+}
+
+// Called whenever Scintilla is about to show a change of text, selection or
+// scroll position; a line's text is set only when it differs, as setting it
+// asks for another paint.
+void MleWidget::numberPiecedLines()
+{
+    if (!numbersAsText_)
+        return;
+    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long last = std::min(first + SendScintilla(SCI_LINESONSCREEN) + 1, SendScintilla(SCI_GETLINECOUNT) - 1);
+    char shown[24];
+    for (long line = first; line <= last; ++line) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        char number[24] = "";
+        if (start == 0 || !lineBreaks_.isSoftBreak(start - 1))
+            std::snprintf(number, sizeof number, "%ld", line + 1 - lineBreaks_.softBreaksBefore(start));
+        const long length = SendScintilla(SCI_MARGINGETTEXT, static_cast<unsigned long>(line), static_cast<long>(0));
+        if (length < static_cast<long>(sizeof shown)) {
+            SendScintilla(SCI_MARGINGETTEXT, static_cast<unsigned long>(line), shown);
+            shown[length] = '\0';
+            if (std::strcmp(shown, number) == 0)
+                continue;
+        }
+        SendScintilla(SCI_MARGINSETTEXT, static_cast<unsigned long>(line), number);
+    }
 }
 
 }  // namespace pm

@@ -66,6 +66,7 @@ MleWidget::MleWidget(ULONG style, QWidget* parent)
 {
     configure(style);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &MleWidget::onModified);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &MleWidget::numberPiecedLines);
     AttachMleAccessibility(*this);
 }
 

@@ -141,6 +141,7 @@ private:
     void replaceDocument(long options);
     void applyHighlightColors();
     void updateLineNumberWidth(bool force);
+    void numberPiecedLines();
     void applyFont();
     void applyStrikeOut();
     void resolveFamily();
@@ -179,6 +180,7 @@ private:
     bool replacingDocument_ = false;
     bool lineNumbers_ = false;
     int lineNumberDigits_ = 0;
+    bool numbersAsText_ = false;  // the margin shows texts set for the lines on screen
 };
 
 }  // namespace pm
