@@ -18,6 +18,7 @@
 #include "settings/FontSelection.h"
 #include "settings/TColorDlg.h"
 #include "settings/TPreferenceDlg.h"
+#include "settings/ViewOptions.h"
 
 #include "pm/mle.h"
 #include "pm/winshow.h"
@@ -138,6 +139,8 @@ MRESULT TMyWindow::OnCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     ApplySavedFont();
     WinSendMsg(::hwndEdit, MLM_SETTEXTCOLOR, MPFROMLONG(static_cast<ULONG>(foreColor)), nullptr);
     WinSendMsg(::hwndEdit, MLM_SETBACKCOLOR, MPFROMLONG(static_cast<ULONG>(backColor)), nullptr);
+    // Before the file comes in, so that its text is not moved between documents.
+    ApplyViewOptions();
     // The saved colours are no edit that Undo could take back.
     WinSendMsg(::hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
     return nullptr;
@@ -172,6 +175,9 @@ MRESULT TMyWindow::OnInitMenu(HWND hwnd, ULONG, MPARAM mp1, MPARAM mp2)
         SetItemEnabled(menu, CMD_SEARCH_AGAIN, searchAgainEnabled != 0);
         break;
     }
+    case MENU_OPTIONS:
+        ShowViewOptionChecks(menu);
+        break;
     case MENU_COMPILE:
         SetItemEnabled(menu, CMD_RUN, LONGFROMMR(WinSendMsg(::hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr)) != 0);
         break;
@@ -257,6 +263,10 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         colors.RunModal();
         return nullptr;
     }
+    case CMD_SYNTAX_HIGHLIGHTING:
+    case CMD_LINE_NUMBERS:
+        ToggleViewOption(command);
+        return nullptr;
     case CMD_PREFERENCES: {
         TPreferenceDlg preferences(HWND_DESKTOP, hwnd, 0, DLG_PREFERENCES, "");
         preferences.RunModal();

@@ -51,6 +51,10 @@
 #define CMD_COLORS                  602
 #define CMD_PREFERENCES             605
 
+// Options: how the text is shown.
+#define CMD_SYNTAX_HIGHLIGHTING     606
+#define CMD_LINE_NUMBERS            607
+
 // Rexx templates.
 #define CMD_IF_THEN_ELSE            701
 #define CMD_SELECT_WHEN             702
@@ -269,6 +273,10 @@
 #define STR_REXXTRY_OUTPUT_CUT      64
 #define STR_REXXTRY_STOPPED         65
 
+// Settings names of the view options.
+#define STR_KEY_SYNTAX_HIGHLIGHTING 340
+#define STR_KEY_LINE_NUMBERS        341
+
 // ------------------------------------------------------------ messages
 #define MSG_ASK_SAVE_CHANGES        1
 #define MSG_ASK_OVERWRITE           2
@@ -312,6 +320,8 @@
 #define HELP_FONTS                  2420
 #define HELP_COLORS                 2430
 #define HELP_PREFERENCES            2440
+#define HELP_SYNTAX_HIGHLIGHTING    2450
+#define HELP_LINE_NUMBERS           2451
 #define HELP_REXX_MENU              2510
 #define HELP_RUN                    2520
 #define HELP_REXXTRY_DIALOG         2530

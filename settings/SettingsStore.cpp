@@ -38,6 +38,8 @@ const Setting settings[] = {
     {STR_APP_QUILLET, STR_KEY_BACKGROUND_COLOR, Kind::Long, &backColor, 4, defaultBackColor, SavedWhen::WithAppearance},
     {STR_APP_QUILLET, STR_KEY_FOREGROUND_COLOR, Kind::Long, &foreColor, 4, defaultForeColor, SavedWhen::WithAppearance},
     {STR_APP_QUILLET, STR_KEY_FONT_DATA, Kind::FontRecord, &fontData, FONTDLG_FILE_SIZE, 0, SavedWhen::WithAppearance},
+    {STR_APP_QUILLET, STR_KEY_SYNTAX_HIGHLIGHTING, Kind::Long, &syntaxHighlighting, 4, 0, SavedWhen::WithAppearance},
+    {STR_APP_QUILLET, STR_KEY_LINE_NUMBERS, Kind::Long, &lineNumbers, 4, 0, SavedWhen::WithAppearance},
     {STR_APP_QUILLET, STR_KEY_WINDOW_SIZE, Kind::Placement, windowRect, 16, 0, SavedWhen::WithPlacement},
     {STR_APP_QUILLET, STR_KEY_SAVE_SETTINGS, Kind::Short, &saveSettingsMode, 2, 1, SavedWhen::Always},
     {STR_APP_QUILLET, STR_KEY_SAVE_FONT, Kind::Long, &saveFontInfo, 4, 1, SavedWhen::Always},

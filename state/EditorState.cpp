@@ -39,6 +39,8 @@ const LONG colorPalette[16] = {
     CLR_DARKCYAN, CLR_CYAN, CLR_DARKRED, CLR_RED, CLR_DARKPINK, CLR_PINK, CLR_BROWN, CLR_YELLOW,
 };
 FONTDLG fontData;
+ULONG syntaxHighlighting;
+ULONG lineNumbers;
 
 SHORT saveSettingsMode;
 ULONG saveFontInfo;
@@ -81,6 +83,8 @@ void ResetEditorState()
     foreColor = defaultForeColor;
     backColor = defaultBackColor;
     fontData = FONTDLG{};
+    syntaxHighlighting = 0;
+    lineNumbers = 0;
 
     saveSettingsMode = 0;
     saveFontInfo = 0;

@@ -59,6 +59,10 @@ extern const LONG defaultForeColor;
 extern const LONG defaultBackColor;
 extern const LONG colorPalette[16];
 extern FONTDLG fontData;
+// How the edit control shows the text: REXX highlighting and line numbers,
+// each 0 (off) or 1 (on).
+extern ULONG syntaxHighlighting;
+extern ULONG lineNumbers;
 
 // Preferences and the settings file.
 extern SHORT saveSettingsMode;

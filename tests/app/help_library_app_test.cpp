@@ -47,7 +47,7 @@ std::vector<USHORT> ProgramPanels()
     EXPECT_NE(frame, nullptr);
     if (!frame) return {};
     EXPECT_EQ(frame->extendedPanel, kGeneralHelp);
-    EXPECT_EQ(frame->subtable.items.size(), 28u);
+    EXPECT_EQ(frame->subtable.items.size(), 30u);
     std::vector<USHORT> panels{frame->extendedPanel};
     for (const auto& [item, panel] : frame->subtable.items) panels.push_back(panel);
     panels.insert(panels.end(), std::begin(kDialogPanels), std::end(kDialogPanels));

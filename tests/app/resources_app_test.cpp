@@ -46,7 +46,8 @@ TEST(ProgramMenu, HasEveryItemInOrder)
         "200 ~Edit\n  201 ~Undo\tAlt+Backspace\n  -\n  202 Cu~t\tShift+Delete\n  203 ~Copy\tCtrl+Insert\n"
         "  204 ~Paste\tShift+Insert\n  -\n  205 Cl~ear\tDelete\n  -\n  225 ~Search and Replace\n"
         "  226 Search ~Again\tF3\n"
-        "600 ~Options\n  601 ~Fonts\n  602 ~Colors\n  -\n  605 ~Preferences\n"
+        "600 ~Options\n  601 ~Fonts\n  602 ~Colors\n  606 ~Syntax Highlighting\n  607 ~Line Numbers\n  -\n"
+        "  605 ~Preferences\n"
         "500 ~Compile\n  501 ~Compile\n  502 ~Build\n  750 ~Run Procedure\tF9\n  510 Rexx~Try\n"
         "700 ~Rexx\n  701 ~If Then Else\n  702 ~Select When\n  703 ~Do i=1 to\n  704 Do ~Until\n"
         "  705 Do ~While\n  706 ~Procedure\n  707 ~CommentBlock\n  -\n"
@@ -187,6 +188,8 @@ TEST(ProgramStrings, NamesTitlesAndSettingsKeys)
         {61, "Direction"},
         {62, "Scope"},
         {63, "Start as PM"},
+        {340, "Syntax Highlighting"},
+        {341, "Line Numbers"},
     };
     for (const auto& [id, text] : expected) EXPECT_EQ(String(id), text) << "string " << id;
 }
@@ -305,7 +308,7 @@ TEST(ProgramHelpTables, Subtable2000MapsTheCommandsToPanels)
     const std::vector<std::pair<USHORT, USHORT>> pairs = {
         {100, 2210}, {101, 2220}, {102, 2230}, {103, 2260}, {110, 2240}, {111, 2250}, {200, 2310},
         {201, 2320}, {202, 2330}, {203, 2340}, {204, 2350}, {205, 2360}, {225, 2370}, {226, 2380},
-        {601, 2420}, {602, 2430}, {605, 2440}, {500, 2710}, {750, 2520}, {510, 2730}, {700, 2510},
+        {601, 2420}, {602, 2430}, {605, 2440}, {606, 2450}, {607, 2451}, {500, 2710}, {750, 2520}, {510, 2730}, {700, 2510},
         {800, 2610}, {900, 2910}, {903, 2920}, {902, 2930}, {901, 2950}, {950, 2970}, {998, 2960},
     };
     std::vector<BYTE> expected = {2, 0};

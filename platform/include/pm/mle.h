@@ -62,6 +62,16 @@ constexpr ULONG MLM_QUERYIMPORTEXPORT = 0x01df;
 // follow will bring (the size of the file about to be read). The control
 // makes room for them at once; imports of more or fewer bytes still work.
 constexpr ULONG MLM_SETIMPORTSIZE = 0x01e0;
+// Extensions of this platform that change how the text is shown, never the
+// text itself, and are no undo step. MLM_SETHIGHLIGHT colours the text as the
+// language mp1 names (MLHL_NONE: one colour); MLM_SETLINENUMBERS with mp1
+// TRUE shows a margin of line numbers. The query messages return the setting.
+constexpr ULONG MLM_SETHIGHLIGHT = 0x01f0;
+constexpr ULONG MLM_QUERYHIGHLIGHT = 0x01f1;
+constexpr ULONG MLM_SETLINENUMBERS = 0x01f2;
+constexpr ULONG MLM_QUERYLINENUMBERS = 0x01f3;
+constexpr ULONG MLHL_NONE = 0;
+constexpr ULONG MLHL_REXX = 1;
 
 // MLM_QUERYSEL modes.
 constexpr USHORT MLFQS_MINMAXSEL = 0;

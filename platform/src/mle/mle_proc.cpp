@@ -196,6 +196,19 @@ bool HandleViewMessage(pm::MleWidget& widget, ULONG msg, MPARAM mp1, MRESULT& re
         result = MRFROMLONG(attributes ? widget.setFontAttributes(*attributes) : FALSE);
         return true;
     }
+    case MLM_SETHIGHLIGHT:
+        result = MRFROMLONG(widget.setHighlighting(LONGFROMMP(mp1)));
+        return true;
+    case MLM_QUERYHIGHLIGHT:
+        result = MRFROMLONG(widget.highlighting());
+        return true;
+    case MLM_SETLINENUMBERS:
+        widget.setLineNumbers(LONGFROMMP(mp1) != 0);
+        result = MRFROMLONG(TRUE);
+        return true;
+    case MLM_QUERYLINENUMBERS:
+        result = MRFROMLONG(widget.lineNumbers() ? TRUE : FALSE);
+        return true;
     case MLM_DISABLEREFRESH:
         widget.disableRefresh();
         result = MRFROMLONG(TRUE);

@@ -72,6 +72,7 @@ MleWidget::MleWidget(ULONG style, QWidget* parent)
         if (pieceEdit_ == 0)
             undo_.softBreakInserted();
     });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &MleWidget::numberPiecedLines);
     AttachMleAccessibility(*this);
 }
 
@@ -84,12 +85,7 @@ void MleWidget::configure(ULONG style)
     const long document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
-    SendScintilla(SCI_SETCODEPAGE, static_cast<long>(SC_CP_UTF8));
-    // Every line break is one LF inside; mle_line_breaks.h keeps how each goes out.
-    SendScintilla(SCI_SETEOLMODE, static_cast<long>(SC_EOL_LF));
-    // The control's own undo step replaces Scintilla's history.
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_SETLEXER, static_cast<long>(SCLEX_NULL));
+    configureDocument();
     for (int margin = 0; margin < 5; ++margin)
         SendScintilla(SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin), 0L);
     SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_NONE));
@@ -117,12 +113,26 @@ void MleWidget::configure(ULONG style)
     applyFont();
 }
 
+// What Scintilla keeps with the document rather than the view.
+void MleWidget::configureDocument()
+{
+    SendScintilla(SCI_SETCODEPAGE, static_cast<long>(SC_CP_UTF8));
+    // Every line break is one LF inside; mle_line_breaks.h keeps how each goes out.
+    SendScintilla(SCI_SETEOLMODE, static_cast<long>(SC_EOL_LF));
+    // The control's own undo step replaces Scintilla's history.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_SETLEXER, static_cast<long>(lexer_ ? SCLEX_CONTAINER : SCLEX_NULL));
+}
+
 void MleWidget::setNotifier(Notifier notifier) { notifier_ = std::move(notifier); }
 
 // ------------------------------------------------------------------ changes
 
 void MleWidget::onModified(int position, int type, const char*, int length, int, int, int, int, int, int)
 {
+    // The same text moving into another document is no change of it.
+    if (replacingDocument_)
+        return;
     if (type & SC_MOD_BEFOREINSERT)
         beforeInsert(position, length);
     else if (type & SC_MOD_BEFOREDELETE)
@@ -232,6 +242,8 @@ void MleWidget::endOperation()
     implicitOperation_ = false;
     if (textChangedInOperation_ && font_.strikeOut())
         applyStrikeOut();
+    if (textChangedInOperation_ && lineNumbers_)
+        updateLineNumberWidth(false);
     if (textChangedInOperation_ && notifier_) {
         textChangedInOperation_ = false;
         if (importRun_)
@@ -522,6 +534,7 @@ void MleWidget::applyColors()
     SendScintilla(SCI_SETSELFORE, 1UL, back);
     SendScintilla(SCI_SETSELBACK, 1UL, text);
     SendScintilla(SCI_INDICSETFORE, static_cast<unsigned long>(kStrikeIndicator), text);
+    applyHighlightColors();
     viewport()->update();
 }
 
@@ -561,6 +574,7 @@ void MleWidget::applyFont()
     // the text is drawn solid.
     applyColors();
     applyStrikeOut();
+    updateLineNumberWidth(true);
 }
 
 // Scintilla styles have no strike-out; an indicator over the whole text

@@ -29,6 +29,8 @@ class QMenu;
 
 namespace pm {
 
+class MleRexxLexer;
+
 class MleWidget : public QsciScintilla, private MleEditTarget {
     Q_OBJECT
 
@@ -84,6 +86,11 @@ public:
     void disableRefresh();
     void enableRefresh();
     BOOL search(ULONG flags, MLE_SEARCHDATA& data);
+    // How the text is shown (mle_view_options.cpp).
+    BOOL setHighlighting(ULONG language);
+    ULONG highlighting() const { return lexer_ ? MLHL_REXX : MLHL_NONE; }
+    void setLineNumbers(bool shown);
+    bool lineNumbers() const { return lineNumbers_; }
 
     // A run of imports tells its owner of the change once, when the run ends:
     // at any other message, any other change, or when control returns to the
@@ -136,6 +143,11 @@ private:
     void endOperation();
     void endImplicitOperation();
     void applyColors();
+    void configureDocument();
+    void replaceDocument(long options);
+    void applyHighlightColors();
+    void updateLineNumberWidth(bool force);
+    void numberPiecedLines();
     void applyFont();
     void applyStrikeOut();
     void resolveFamily();
@@ -178,6 +190,11 @@ private:
     bool touched_ = false;  // the text the operation changed lies within
     long touchedFrom_ = 0;
     long touchedTo_ = 0;
+    MleRexxLexer* lexer_ = nullptr;  // highlighting is on while it exists
+    bool replacingDocument_ = false;
+    bool lineNumbers_ = false;
+    int lineNumberDigits_ = 0;
+    bool numbersAsText_ = false;  // the margin shows texts set for the lines on screen
 };
 
 }  // namespace pm
