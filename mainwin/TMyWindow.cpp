@@ -1,14 +1,17 @@
 #include "mainwin/TMyWindow.h"
 
 #include "editing/EditCommands.h"
+#include "editing/GoToLine.h"
 #include "editing/FileCommands.h"
 #include "editing/Recovery.h"
 #include "editing/SearchCommands.h"
 #include "editing/TSearchDlg.h"
 #include "framework/TDialog.h"
 #include "framework/Help.h"
+#include "procedures/CompileCommands.h"
 #include "procedures/RexxBook.h"
 #include "procedures/RunProcedure.h"
+#include "procedures/RunReport.h"
 #include "procedures/TRexxTryDlg.h"
 #include "mainwin/WindowPlacement.h"
 #include "resources/ids.h"
@@ -33,6 +36,7 @@ const MessageEntry<TMyWindow> TMyWindow::messageMap[] = {
     {WM_FOCUSEDIT, &TEditWindow::OnFocusEdit},
     {WM_INITMENU, &TMyWindow::OnInitMenu},
     {WM_CONTROL, &TMyWindow::OnControl},
+    {WM_RUNREPORT, &TMyWindow::OnRunReport},
     {0, nullptr},
 };
 
@@ -83,6 +87,7 @@ TMyWindow::~TMyWindow()
     SaveSettings();
     if (viewSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, viewSessionId);
     if (runSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, runSessionId);
+    CloseRunReport();
 }
 
 void TMyWindow::RequestExit(HWND hwnd)
@@ -97,6 +102,13 @@ void TMyWindow::RequestExit(HWND hwnd)
 MRESULT TMyWindow::OnClose(HWND hwnd, ULONG, MPARAM, MPARAM)
 {
     RequestExit(hwnd);
+    ShowPendingRunReport(hwnd);
+    return nullptr;
+}
+
+MRESULT TMyWindow::OnRunReport(HWND hwnd, ULONG, MPARAM mp1, MPARAM)
+{
+    TakeRunReport(hwnd, static_cast<HFILE>(LONGFROMMP(mp1)));
     return nullptr;
 }
 
@@ -178,6 +190,14 @@ MRESULT TMyWindow::OnInitMenu(HWND hwnd, ULONG, MPARAM mp1, MPARAM mp2)
 
 MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
+    const MRESULT result = RunCommand(hwnd, msg, mp1, mp2);
+    // The errors of a run that ended while a dialog of the command was open.
+    ShowPendingRunReport(hwnd);
+    return result;
+}
+
+MRESULT TMyWindow::RunCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
     USHORT command = SHORT1FROMMP(mp1);
     switch (command) {
     case CMD_NEW:
@@ -212,6 +232,15 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return nullptr;
     case CMD_SEARCH_AGAIN:
         SearchAgain();
+        return nullptr;
+    case CMD_GOTO_LINE:
+        GoToLineCommand(hwnd);
+        return nullptr;
+    case CMD_COMPILE:
+        CompileCommand(hwnd);
+        return nullptr;
+    case CMD_BUILD:
+        BuildCommand(hwnd);
         return nullptr;
     case CMD_HELP_INDEX:
         if (helpAvailable) ShowHelpIndex();
@@ -254,8 +283,6 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         about.RunModal();
         return nullptr;
     }
-    // Compile and Build have no compiler behind them: the default
-    // processing lets them do nothing.
     default:
         if (InsertTemplateCommand(command)) return nullptr;
         return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -45,7 +45,7 @@ TEST(ProgramMenu, HasEveryItemInOrder)
         "  111 Save ~As...\n  -\n  199 ~Exit\tAlt+X\n"
         "200 ~Edit\n  201 ~Undo\tAlt+Backspace\n  -\n  202 Cu~t\tShift+Delete\n  203 ~Copy\tCtrl+Insert\n"
         "  204 ~Paste\tShift+Insert\n  -\n  205 Cl~ear\tDelete\n  -\n  225 ~Search and Replace\n"
-        "  226 Search ~Again\tF3\n"
+        "  226 Search ~Again\tF3\n  -\n  227 ~Go to Line...\tCtrl+G\n"
         "600 ~Options\n  601 ~Fonts\n  602 ~Colors\n  -\n  605 ~Preferences\n"
         "500 ~Compile\n  501 ~Compile\n  502 ~Build\n  750 ~Run Procedure\tF9\n  510 Rexx~Try\n"
         "700 ~Rexx\n  701 ~If Then Else\n  702 ~Select When\n  703 ~Do i=1 to\n  704 Do ~Until\n"
@@ -92,7 +92,7 @@ TEST(ProgramMenu, ItemsAreTextPullDownsOrDisabledSeparators)
     ExpectStylesAndAttributes(*menu);
 }
 
-TEST(ProgramAccelerators, AreTheThirteenKeysInOrder)
+TEST(ProgramAccelerators, AreTheFifteenKeysInOrder)
 {
     const auto table = pm::res::LoadAccelTable(0, 256);
     ASSERT_TRUE(table.has_value());
@@ -106,7 +106,8 @@ TEST(ProgramAccelerators, AreTheThirteenKeysInOrder)
         {AF_CHAR | AF_ALT, 'X', 199},           {AF_CHAR | AF_CONTROL, 'o', 102},
         {AF_CHAR | AF_CONTROL, 'O', 102},       {AF_CHAR | AF_CONTROL, 'n', 101},
         {AF_CHAR | AF_CONTROL, 'N', 101},       {AF_CHAR | AF_CONTROL, 's', 110},
-        {AF_CHAR | AF_CONTROL, 'S', 110},
+        {AF_CHAR | AF_CONTROL, 'S', 110},       {AF_CHAR | AF_CONTROL, 'g', 227},
+        {AF_CHAR | AF_CONTROL, 'G', 227},
     };
     ASSERT_EQ(table->entries.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -142,7 +143,10 @@ TEST(ProgramMessages, TableHoldsIdsZeroToThirtyOne)
         "Cannot start RexxTry session.",
         "Search string '%s' not found.",
         "Quillet was ended before a changed text was saved, and kept that text. Open it? No throws it away.",
-        "", "", "", "", "", "", "", "", "", "", "",
+        "'%s' is not a line number. Type a whole number from 1 to %lu.",
+        "Cannot check the procedure: Regina's tokeniser could not run.",
+        "The image would take the place of the procedure itself. Nothing was written.",
+        "", "", "", "", "", "", "", "",
     };
     for (ULONG id = 0; id < 32; ++id) EXPECT_EQ(pm::res::LoadMessage(0, id), expected[id]) << "message " << id;
     EXPECT_EQ(pm::res::LoadMessage(0, 32), std::nullopt);
