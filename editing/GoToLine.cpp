@@ -6,7 +6,6 @@
 
 #include "pm/mle.h"
 
-#include <climits>
 
 namespace {
 
@@ -32,22 +31,6 @@ void ShowDocumentLine(ULONG line, bool selectLine)
         end = next > start ? next - 1 : Query(MLM_QUERYTEXTLENGTH);
     }
     WinSendMsg(hwndEdit, MLM_SETSEL, MPFROMLONG(static_cast<ULONG>(end)), MPFROMLONG(static_cast<ULONG>(start)));
-}
-
-bool ParseLineNumber(PCSZ text, ULONG& line)
-{
-    PCSZ c = text;
-    while (*c == ' ' || *c == '\t') ++c;
-    unsigned long long value = 0;
-    bool digits = false;
-    for (; *c >= '0' && *c <= '9'; ++c) {
-        digits = true;
-        if (value <= ULONG_MAX) value = value * 10 + static_cast<unsigned>(*c - '0');
-    }
-    while (*c == ' ' || *c == '\t') ++c;
-    if (!digits || *c != '\0' || value == 0) return false;
-    line = value > ULONG_MAX ? ULONG_MAX : static_cast<ULONG>(value);
-    return true;
 }
 
 void GoToLineCommand(HWND client)

@@ -10,10 +10,5 @@
 // from its end to the caret at its start.
 void ShowDocumentLine(ULONG line, bool selectLine);
 
-// Reads a line number as typed: blanks around digits, at least 1. A number
-// too large for any text is taken as the largest there is. False for
-// anything else.
-bool ParseLineNumber(PCSZ text, ULONG& line);
-
 // Go to Line: asks for a line number and goes there.
 void GoToLineCommand(HWND client);

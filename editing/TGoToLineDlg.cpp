@@ -1,6 +1,5 @@
 #include "editing/TGoToLineDlg.h"
 
-#include "editing/GoToLine.h"
 #include "framework/Help.h"
 #include "framework/MessageBoxes.h"
 #include "resources/ids.h"
@@ -8,12 +7,32 @@
 
 #include "pm/mle.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace {
 
 // Room for any line number, with blanks around it.
 constexpr USHORT kFieldLimit = 20;
+
+// Reads a line number as typed: blanks around digits, at least 1. A number
+// too large for any text is taken as the largest there is. False for
+// anything else.
+bool ParseLineNumber(PCSZ text, ULONG& line)
+{
+    PCSZ c = text;
+    while (*c == ' ' || *c == '\t') ++c;
+    unsigned long long value = 0;
+    bool digits = false;
+    for (; *c >= '0' && *c <= '9'; ++c) {
+        digits = true;
+        if (value <= ULONG_MAX) value = value * 10 + static_cast<unsigned>(*c - '0');
+    }
+    while (*c == ' ' || *c == '\t') ++c;
+    if (!digits || *c != '\0' || value == 0) return false;
+    line = value > ULONG_MAX ? ULONG_MAX : static_cast<ULONG>(value);
+    return true;
+}
 
 }  // namespace
 

@@ -83,11 +83,13 @@ TMyWindow::~TMyWindow()
     // on, and a program ended from outside has kept its text. Only a loop
     // that ended some other way asks here, where Cancel can no longer keep
     // the program running and only leaves the settings and sessions alone.
+    // Nobody listens for the end of a run after this; its channel goes
+    // whatever the answer below.
+    CloseRunReport();
     if (!exitAnswered && !endedFromOutside && AskSaveChanges(::hwndClient) == MBID_CANCEL) return;
     SaveSettings();
     if (viewSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, viewSessionId);
     if (runSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, runSessionId);
-    CloseRunReport();
 }
 
 void TMyWindow::RequestExit(HWND hwnd)

@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -118,7 +119,14 @@ std::vector<std::string> HowToRun(const std::string& image)
     char how[1024];
     std::snprintf(where, sizeof where, LoadText(STR_IMAGE_WRITTEN).c_str(), image.c_str());
     std::snprintf(how, sizeof how, LoadText(STR_IMAGE_RUN).c_str(), ShellWord(image).c_str());
-    return {where, how};
+    std::vector<std::string> lines {where};
+    // One line of the list for each line of the text.
+    for (const char* line = how; line != nullptr;) {
+        const char* end = std::strchr(line, '\n');
+        lines.emplace_back(line, end != nullptr ? end : line + std::strlen(line));
+        line = end != nullptr ? end + 1 : nullptr;
+    }
+    return lines;
 }
 
 bool ImageWouldReplaceSource(const std::string& image)

@@ -58,13 +58,10 @@ MRESULT TCompileDlg::OnInitDlg(HWND hwnd, ULONG, MPARAM, MPARAM)
     const HWND list = WinWindowFromID(hwnd, COMPILE_ERRORS);
     WinSetWindowText(list, text.c_str());
     WinSendMsg(list, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(0));
-    // With errors listed, the list takes the focus, so the arrow keys pick
-    // one and Enter goes there.
-    if (!targets.empty() && targets.front() != 0) {
-        WinSetFocus(HWND_DESKTOP, list);
-        return MRFROMLONG(TRUE);
-    }
-    return MRFROMLONG(FALSE);
+    // Ok has the focus, so Enter goes to the first error at once; the list
+    // takes Enter as a key of its own.
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, DID_OK));
+    return MRFROMLONG(TRUE);
 }
 
 ULONG TCompileDlg::TargetAtCaret(HWND hwnd) const

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,10 +83,11 @@ protected:
             const char* value = std::getenv(name);
             saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
         }
-        temporary = folder + "/tmp";
+        temporary = folder + "/runtime";
         fs::create_directories(temporary);
+        fs::permissions(temporary, fs::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", temporary.c_str(), 1);
         setenv("TMPDIR", temporary.c_str(), 1);
-        unsetenv("XDG_RUNTIME_DIR");
     }
     void TearDown() override
     {
@@ -223,7 +225,7 @@ TEST_F(CompileTest, BuildWritesAnImageThatRunsAsTheProcedureDoes)
     const std::string image = folder + "/sum.rxi";
     EXPECT_EQ(shown.title, "Build");
     EXPECT_EQ(shown.summary, "No errors in SUM.CMD.");
-    EXPECT_EQ(shown.list, "Image: " + image + "\nRun it with: regina -e " + image + " arguments");
+    EXPECT_EQ(shown.list, "Image: " + image + "\nRun it with:\n    regina -e " + image + " arguments");
     ASSERT_TRUE(fs::exists(image));
     EXPECT_EQ(ReadFile(path), text);
     const auto fromImage = RunShell("regina -e " + Quoted(image) + " 2 5 ' \"x\"  y' 2>&1");
@@ -231,6 +233,19 @@ TEST_F(CompileTest, BuildWritesAnImageThatRunsAsTheProcedureDoes)
     EXPECT_EQ(fromImage.first, "sum: 7\narg: 2 5  \"x\"  y\n");
     EXPECT_EQ(WEXITSTATUS(fromImage.second), 3);
     EXPECT_FALSE(PrivateFoldersLeft());
+    StopProgram();
+
+    // The command shown runs the image as it stands, whatever the name.
+    fs::create_directories(folder + "/my procs");
+    const std::string odd = Procedure("my procs/it's.cmd", text);
+    StartProgram(odd);
+    const Shown oddShown = CommandShowing(CMD_BUILD);
+    const std::string prefix = "    regina -e ";
+    const std::size_t at = oddShown.list.find(prefix);
+    ASSERT_NE(at, std::string::npos) << oddShown.list;
+    std::string shownCommand = oddShown.list.substr(at + 4);
+    shownCommand.replace(shownCommand.rfind(" arguments"), std::string::npos, " 4 6");
+    EXPECT_EQ(RunShell(shownCommand).first, "sum: 10\narg: 4 6\n") << shownCommand;
     StopProgram();
 
     const std::string faulty = "say 'start'\r\ndo i = 1 to 3\r\nsay i\r\n";
@@ -402,16 +417,24 @@ TEST_F(CompileTest, ARunThatFailsLeadsToItsLine)
     if (skipped) GTEST_SKIP() << "no X display: run under xvfb-run -a to test runs in a terminal window";
 }
 
-// A run that ends normally shows nothing; its channel is gone once it ended.
+// A run that ends normally shows nothing; its channel is there while it
+// runs and gone once its end arrived.
 TEST_F(CompileTest, ARunThatSucceedsReportsNothing)
 {
-    StartProgram(Procedure("fine.cmd", "say 'fine'\r\nexit 7\r\n"));
+    const std::string gate = folder + "/gate";
+    ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+    StartProgram(Procedure("fine.cmd", "call linein '" + gate + "'\r\nsay 'fine'\r\nexit 7\r\n"));
     startAsPM = 1;
     ModalScript script;
     script.onDialog(DLG_RUN_OPTIONS).press(BTN_RUN);
     Command(CMD_RUN);
     ASSERT_TRUE(script.finished());
     EXPECT_TRUE(PrivateFoldersLeft()) << "no channel was made for the run";
+    // The procedure waits at the gate until the test lets it end.
+    const int opened = open(gate.c_str(), O_WRONLY);
+    ASSERT_GE(opened, 0);
+    ASSERT_EQ(write(opened, "go\n", 3), 3);
+    close(opened);
     RESULTCODES result {};
     PID ended = 0;
     ASSERT_EQ(DosWaitChild(DCWA_PROCESSTREE, DCWW_WAIT, &result, &ended, PmQuerySessionProcess(runSessionId)), NO_ERROR);

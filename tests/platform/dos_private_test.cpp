@@ -44,15 +44,18 @@ protected:
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         savedRuntime = runtime ? runtime : "";
         hadRuntime = runtime != nullptr;
+        // The user's runtime folder comes first; the shared one is not used.
+        fs::create_directories(place / "runtime");
+        fs::permissions(place / "runtime", fs::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", (place / "runtime").c_str(), 1);
         setenv("TMPDIR", place.c_str(), 1);
-        unsetenv("XDG_RUNTIME_DIR");
         oldMask = umask(0);
     }
     void TearDown() override
     {
         umask(oldMask);
         if (hadTmp) setenv("TMPDIR", savedTmp.c_str(), 1); else unsetenv("TMPDIR");
-        if (hadRuntime) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+        if (hadRuntime) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1); else unsetenv("XDG_RUNTIME_DIR");
         fs::remove_all(place);
     }
 
@@ -66,7 +69,7 @@ TEST_F(DosPrivateTest, FoldersAndFilesAreTheUsersAloneAndGoWhole)
 {
     char folder[256];
     ASSERT_EQ(DosCreatePrivateDir(folder, sizeof folder), NO_ERROR);
-    EXPECT_EQ(fs::path(folder).parent_path(), fs::canonical(place));
+    EXPECT_EQ(fs::path(folder).parent_path(), fs::canonical(place / "runtime"));
     EXPECT_EQ(ModeOf(folder), 0700u);
     const std::string file = std::string(folder) + "/text";
     HFILE handle = 0;
@@ -92,7 +95,7 @@ TEST_F(DosPrivateTest, FoldersAndFilesAreTheUsersAloneAndGoWhole)
     EXPECT_EQ(DosDeletePrivateDir(folder), NO_ERROR);
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_TRUE(fs::exists(place / "kept" / "file"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(place), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_empty(place / "runtime"));
 }
 
 TEST_F(DosPrivateTest, SameFileSeesThroughLinks)

@@ -40,7 +40,9 @@ TEST_F(MleLinesTest, LinesAreTheLinesOfTheText)
             EXPECT_EQ(static_cast<LONG>(Send(MLM_LINEFROMCHAR, MPFROMLONG(static_cast<ULONG>(end)))), static_cast<LONG>(line));
             // The selected line is the line: a short one is compared whole.
             Select(end, start);
-            if (test.lines[line].size() < 200) EXPECT_EQ(SelectedText(), test.lines[line]) << line;
+            if (test.lines[line].size() < 200) {
+                EXPECT_EQ(SelectedText(), test.lines[line]) << line;
+            }
             EXPECT_EQ(static_cast<LONG>(Send(MLM_LINEFROMCHAR, MPFROMLONG(static_cast<ULONG>(-1)))), static_cast<LONG>(line));
             EXPECT_EQ(static_cast<IPT>(Send(MLM_CHARFROMLINE, MPFROMLONG(static_cast<ULONG>(-1)))), start);
         }
