@@ -84,7 +84,8 @@ public:
     ~ReadWatch() override
     {
         notifier_.setEnabled(false);
-        close(fd_);
+        if (fd_ >= 0)
+            close(fd_);
     }
 
     void Fire();
@@ -105,7 +106,11 @@ std::map<HFILE, ReadWatch*>& Watches()
 
 void ReadWatch::Fire()
 {
+    // The handle goes at once: the object itself goes only when the event
+    // loop comes round, which a caller that pumps events may put off.
     notifier_.setEnabled(false);
+    close(fd_);
+    fd_ = -1;
     Watches().erase(watched_);
     WinPostMsg(hwnd_, msg_, MPFROMLONG(watched_), nullptr);
     deleteLater();
