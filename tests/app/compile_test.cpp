@@ -443,6 +443,43 @@ TEST_F(CompileTest, ARunThatSucceedsReportsNothing)
     EXPECT_FALSE(PrivateFoldersLeft()) << "the end of the run did not arrive";
 }
 
+// An error that arrives while another dialog is open waits until that
+// dialog has gone, so it never comes between a question and its answer.
+TEST_F(CompileTest, AReportWaitsForTheOpenDialog)
+{
+    const std::string gate = folder + "/gate";
+    ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+    StartProgram(Procedure("late.cmd", "call linein '" + gate + "'\r\nsay 1 + 'a'\r\n"));
+    startAsPM = 1;
+    {
+        ModalScript script;
+        script.onDialog(DLG_RUN_OPTIONS).press(BTN_RUN);
+        Command(CMD_RUN);
+        ASSERT_TRUE(script.finished());
+    }
+    bool runShown = false;
+    bool shownTooEarly = false;
+    ModalScript script;
+    script.onDialog(DLG_GOTO_LINE).run([&](HWND) {
+        const int opened = open(gate.c_str(), O_WRONLY);
+        ASSERT_GE(opened, 0);
+        ASSERT_EQ(write(opened, "go\n", 3), 3);
+        close(opened);
+        DosWaitChild(DCWA_PROCESSTREE, DCWW_WAIT, nullptr, nullptr, PmQuerySessionProcess(runSessionId));
+        PmPumpMessages();
+        shownTooEarly = runShown;
+    }).press(DID_CANCEL);
+    script.onDialog(DLG_COMPILE).expectTitle("Run").run([&](HWND dialog) {
+        runShown = true;
+        EXPECT_EQ(ItemText(dialog, COMPILE_ERRORS), "Line 2: Error 41: Bad arithmetic conversion");
+    }).press(DID_OK);
+    Command(CMD_GOTO_LINE);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(runShown);
+    EXPECT_FALSE(shownTooEarly);
+    EXPECT_EQ(SelectedText(), "say 1 + 'a'");
+}
+
 // The command processor reports only the procedure of the session's own
 // command: not what runs later at its prompt, and the procedure cannot see
 // the channel's name.
