@@ -1,14 +1,17 @@
 #include "mainwin/TMyWindow.h"
 
 #include "editing/EditCommands.h"
+#include "editing/GoToLine.h"
 #include "editing/FileCommands.h"
 #include "editing/Recovery.h"
 #include "editing/SearchCommands.h"
 #include "editing/TSearchDlg.h"
 #include "framework/TDialog.h"
 #include "framework/Help.h"
+#include "procedures/CompileCommands.h"
 #include "procedures/RexxBook.h"
 #include "procedures/RunProcedure.h"
+#include "procedures/RunReport.h"
 #include "procedures/TRexxTryDlg.h"
 #include "mainwin/WindowPlacement.h"
 #include "resources/ids.h"
@@ -35,6 +38,7 @@ const MessageEntry<TMyWindow> TMyWindow::messageMap[] = {
     {WM_FOCUSEDIT, &TEditWindow::OnFocusEdit},
     {WM_INITMENU, &TMyWindow::OnInitMenu},
     {WM_CONTROL, &TMyWindow::OnControl},
+    {WM_RUNREPORT, &TMyWindow::OnRunReport},
     {0, nullptr},
 };
 
@@ -94,6 +98,9 @@ TMyWindow::~TMyWindow()
     // on, and a program ended from outside has kept its text. Only a loop
     // that ended some other way asks here, where Cancel can no longer keep
     // the program running and only leaves the settings and sessions alone.
+    // Nobody listens for the end of a run after this; its channel goes
+    // whatever the answer below.
+    CloseRunReport();
     if (!exitAnswered && !endedFromOutside && AskSaveChanges(::hwndClient) == MBID_CANCEL) return;
     SaveSettings();
     if (viewSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, viewSessionId);
@@ -112,6 +119,13 @@ void TMyWindow::RequestExit(HWND hwnd)
 MRESULT TMyWindow::OnClose(HWND hwnd, ULONG, MPARAM, MPARAM)
 {
     RequestExit(hwnd);
+    ShowPendingRunReport(hwnd);
+    return nullptr;
+}
+
+MRESULT TMyWindow::OnRunReport(HWND hwnd, ULONG, MPARAM mp1, MPARAM)
+{
+    TakeRunReport(hwnd, static_cast<HFILE>(LONGFROMMP(mp1)));
     return nullptr;
 }
 
@@ -197,6 +211,14 @@ MRESULT TMyWindow::OnInitMenu(HWND hwnd, ULONG, MPARAM mp1, MPARAM mp2)
 
 MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
+    const MRESULT result = RunCommand(hwnd, msg, mp1, mp2);
+    // The errors of a run that ended while a dialog of the command was open.
+    ShowPendingRunReport(hwnd);
+    return result;
+}
+
+MRESULT TMyWindow::RunCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
     USHORT command = SHORT1FROMMP(mp1);
     switch (command) {
     case CMD_NEW:
@@ -231,6 +253,15 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return nullptr;
     case CMD_SEARCH_AGAIN:
         SearchAgain();
+        return nullptr;
+    case CMD_GOTO_LINE:
+        GoToLineCommand(hwnd);
+        return nullptr;
+    case CMD_COMPILE:
+        CompileCommand(hwnd);
+        return nullptr;
+    case CMD_BUILD:
+        BuildCommand(hwnd);
         return nullptr;
     case CMD_HELP_INDEX:
         if (helpAvailable) ShowHelpIndex();
@@ -277,8 +308,6 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         about.RunModal();
         return nullptr;
     }
-    // Compile and Build have no compiler behind them: the default
-    // processing lets them do nothing.
     default:
         if (InsertTemplateCommand(command)) return nullptr;
         return WinDefWindowProc(hwnd, msg, mp1, mp2);

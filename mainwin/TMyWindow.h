@@ -19,8 +19,10 @@ public:
     MRESULT OnClose(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT OnSaveApplication(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT OnControl(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    MRESULT OnRunReport(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 private:
+    MRESULT RunCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     // Exit and Close: asks about a changed text and ends the loop unless the
     // text would be lost.
     void RequestExit(HWND hwnd);

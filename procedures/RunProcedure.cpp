@@ -2,6 +2,7 @@
 
 #include "editing/FileCommands.h"
 #include "framework/MessageBoxes.h"
+#include "procedures/RunReport.h"
 #include "procedures/TRunOptionsDlg.h"
 #include "resources/ids.h"
 #include "state/EditorState.h"
@@ -98,10 +99,12 @@ void RunProcedure(HWND owner)
     char parameterText[kRunParameterSize];
     BuildRunParameters(parameterText, sizeof parameterText);
     PrepareRunStart(parameterText);
+    OpenRunReport(hwndClient);
     PID processId = 0;
     const APIRET result = StartInProcedureFolder(&runSessionId, &processId);
     // The record must not keep pointing at this function's buffer.
     startData.PgmInputs = nullptr;
+    RunReportStarted(result == NO_ERROR);
     if (result != NO_ERROR) ShowTableMessage(hwndClient, MSG_RUN_START_FAILED);
 }
 

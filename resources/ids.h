@@ -334,3 +334,34 @@
 #define HELP_HELP_INDEX             2950
 #define HELP_ABOUT                  2960
 #define HELP_REXX_BOOK              2970
+
+// ------------------------------------------------------------ checking procedures
+// Compile, Build, the errors of a run, and Go to Line.
+#define CMD_GOTO_LINE               227
+#define DLG_GOTO_LINE               1810
+#define GOTO_LINE_NUMBER            101   /* entry field of 1810 */
+#define COMPILE_SUMMARY             101   /* static text of 1800 */
+#define COMPILE_ERRORS              102   /* read-only output of 1800 */
+
+#define MSG_NOT_A_LINE_NUMBER       21
+#define MSG_CHECK_FAILED            22
+#define MSG_IMAGE_IS_SOURCE         23
+
+#define STR_COMPILE_TITLE           300
+#define STR_BUILD_TITLE             301
+#define STR_RUN_TITLE               302
+#define STR_NO_ERRORS               303
+#define STR_ONE_ERROR               304
+#define STR_SOME_ERRORS             305
+#define STR_ERROR_AT_LINE           306
+#define STR_ERROR_ELSEWHERE         307
+#define STR_ERROR_NO_LINE           308
+#define STR_IMAGE_WRITTEN           309
+#define STR_IMAGE_RUN               310
+#define STR_RUN_FAILED              311
+
+#define HELP_GOTO_LINE              2390
+#define HELP_GOTO_LINE_DIALOG       2391
+#define HELP_COMPILE                2740
+#define HELP_BUILD                  2750
+#define HELP_RUN_ERRORS             2760

@@ -18,6 +18,7 @@
 #include "command_line.h"
 #include "procedure_search.h"
 #include "rexx_procedure.h"
+#include "run_report.h"
 
 #include <cerrno>
 #include <csignal>
@@ -226,6 +227,8 @@ bool ReadLine(std::string& line, bool prompting)
 
 [[noreturn]] void RunPrompt()
 {
+    // What runs from the prompt is the user's own: it reports to no editor.
+    cmd::ForgetRunReportChannel();
     const bool prompting = isatty(STDIN_FILENO) != 0;
     struct sigaction interrupt {};
     interrupt.sa_handler = Interrupted; // no SA_RESTART: the read returns
@@ -259,6 +262,7 @@ bool ReadLine(std::string& line, bool prompting)
 
 int main(int argc, char** argv)
 {
+    cmd::TakeRunReportChannel();
     const cmd::Invocation invocation = cmd::ParseInvocation(argc - 1, argv + 1);
     switch (invocation.mode) {
     case cmd::Mode::RunAndExit:

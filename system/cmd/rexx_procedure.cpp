@@ -1,11 +1,35 @@
 #include "rexx_procedure.h"
 
+#include "run_report.h"
+
+#define INCL_RXSYSEXIT
 #include <rexxsaa.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace cmd {
+
+namespace {
+
+constexpr const char* kTraceExit = "QUILLET_TRACE";
+// Regina reports errors as trace output; HALT is the user's own stop (or
+// the editor's), which is no error to lead anyone to.
+constexpr long kHalted = -4;
+
+// Sees each line of Regina's trace and error output on its way out and
+// leaves the writing to Regina.
+LONG APIENTRY WatchTrace(LONG function, LONG subfunction, PEXIT parameters)
+{
+    if (function == RXSIO && subfunction == RXSIOTRC) {
+        const RXSTRING& line = reinterpret_cast<RXSIOTRC_PARM*>(parameters)->rxsio_string;
+        if (line.strptr != nullptr)
+            NoteTraceLine(std::string(line.strptr, line.strlength));
+    }
+    return RXEXIT_NOT_HANDLED;
+}
+
+} // namespace
 
 // The interpreter is Regina's library, the one its regina program runs on, so
 // external function packages such as RexxUtil load as they do there. Calling
@@ -23,9 +47,15 @@ void RunRexxProcedure(const std::string& path, const std::string& arguments)
     // take the file's extension, "cmd" in small letters, as the environment,
     // which no handler serves, and every command would fail with RC 30.
     char environment[] = "SYSTEM";
+    RXSYSEXIT exits[] = {{const_cast<char*>(kTraceExit), RXSIO}, {nullptr, RXENDLST}};
+    const bool reporting = HasRunReportChannel()
+        && RexxRegisterExitExe(kTraceExit, WatchTrace, nullptr) == RXEXIT_OK;
     const long started = static_cast<long>(RexxStart(arguments.empty() ? 0 : 1, &argument, path.c_str(), nullptr,
-                                                     environment, RXCOMMAND, nullptr, &returnCode, &result));
+                                                     environment, RXCOMMAND, reporting ? exits : nullptr,
+                                                     &returnCode, &result));
     std::fflush(nullptr);
+    if (reporting && started <= 0)
+        SendRunReport(path, started < 0 && started != kHalted);
     if (started > 0) {
         std::fprintf(stderr, "cmd.exe: the REXX interpreter could not run %s (%ld)\n", path.c_str(), started);
         std::exit(127);

@@ -24,7 +24,7 @@ constexpr USHORT kHelpTable = 1000;
 constexpr USHORT kMainFrame = 256;
 constexpr USHORT kGeneralHelp = 2100;
 // The panels that the dialogs' Help buttons show.
-constexpr USHORT kDialogPanels[] = {2230, 2250, 2370, 2420, 2430, 2440, 2520, 2530};
+constexpr USHORT kDialogPanels[] = {2230, 2250, 2370, 2391, 2420, 2430, 2440, 2520, 2530, 2760};
 
 std::string LibraryPath()
 {
@@ -47,7 +47,7 @@ std::vector<USHORT> ProgramPanels()
     EXPECT_NE(frame, nullptr);
     if (!frame) return {};
     EXPECT_EQ(frame->extendedPanel, kGeneralHelp);
-    EXPECT_EQ(frame->subtable.items.size(), 30u);
+    EXPECT_EQ(frame->subtable.items.size(), 33u);
     std::vector<USHORT> panels{frame->extendedPanel};
     for (const auto& [item, panel] : frame->subtable.items) panels.push_back(panel);
     panels.insert(panels.end(), std::begin(kDialogPanels), std::end(kDialogPanels));

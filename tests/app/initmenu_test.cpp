@@ -31,7 +31,7 @@ const std::map<USHORT, std::vector<USHORT>> kRuledItems = {
 };
 
 // Items no rule may touch, from every pull-down (nested ones included).
-const std::vector<USHORT> kFreeItems = {101, 102, 103, 111, 199, 601, 602, 605, 501, 502, 510, 701, 707,
+const std::vector<USHORT> kFreeItems = {101, 102, 103, 111, 199, 601, 602, 605, 227, 501, 502, 510, 701, 707,
                                         761, 764, 767, 774, 781, 789, 801, 818, 851, 853, 816, 950, 998};
 
 const std::vector<USHORT> kPulldowns = {100, 200, 600, 500, 700, 760, 765, 780, 800, 850, 900};

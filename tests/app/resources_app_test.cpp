@@ -45,7 +45,7 @@ TEST(ProgramMenu, HasEveryItemInOrder)
         "  111 Save ~As...\n  -\n  199 ~Exit\tAlt+X\n"
         "200 ~Edit\n  201 ~Undo\tAlt+Backspace\n  -\n  202 Cu~t\tShift+Delete\n  203 ~Copy\tCtrl+Insert\n"
         "  204 ~Paste\tShift+Insert\n  -\n  205 Cl~ear\tDelete\n  -\n  225 ~Search and Replace\n"
-        "  226 Search ~Again\tF3\n"
+        "  226 Search ~Again\tF3\n  -\n  227 ~Go to Line...\tCtrl+G\n"
         "600 ~Options\n  601 ~Fonts\n  602 ~Colors\n  606 ~Syntax Highlighting\n  607 ~Line Numbers\n  -\n"
         "  605 ~Preferences\n"
         "500 ~Compile\n  501 ~Compile\n  502 ~Build\n  750 ~Run Procedure\tF9\n  510 Rexx~Try\n"
@@ -93,7 +93,7 @@ TEST(ProgramMenu, ItemsAreTextPullDownsOrDisabledSeparators)
     ExpectStylesAndAttributes(*menu);
 }
 
-TEST(ProgramAccelerators, AreTheThirteenKeysInOrder)
+TEST(ProgramAccelerators, AreTheFifteenKeysInOrder)
 {
     const auto table = pm::res::LoadAccelTable(0, 256);
     ASSERT_TRUE(table.has_value());
@@ -107,7 +107,8 @@ TEST(ProgramAccelerators, AreTheThirteenKeysInOrder)
         {AF_CHAR | AF_ALT, 'X', 199},           {AF_CHAR | AF_CONTROL, 'o', 102},
         {AF_CHAR | AF_CONTROL, 'O', 102},       {AF_CHAR | AF_CONTROL, 'n', 101},
         {AF_CHAR | AF_CONTROL, 'N', 101},       {AF_CHAR | AF_CONTROL, 's', 110},
-        {AF_CHAR | AF_CONTROL, 'S', 110},
+        {AF_CHAR | AF_CONTROL, 'S', 110},       {AF_CHAR | AF_CONTROL, 'g', 227},
+        {AF_CHAR | AF_CONTROL, 'G', 227},
     };
     ASSERT_EQ(table->entries.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -143,7 +144,10 @@ TEST(ProgramMessages, TableHoldsIdsZeroToThirtyOne)
         "Cannot start RexxTry session.",
         "Search string '%s' not found.",
         "Quillet was ended before a changed text was saved, and kept that text. Open it? No throws it away.",
-        "", "", "", "", "", "", "", "", "", "", "",
+        "'%s' is not a line number. Type a whole number from 1 to %lu.",
+        "Cannot check the procedure: Regina's tokeniser could not run.",
+        "The image would take the place of the procedure itself. Nothing was written.",
+        "", "", "", "", "", "", "", "",
     };
     for (ULONG id = 0; id < 32; ++id) EXPECT_EQ(pm::res::LoadMessage(0, id), expected[id]) << "message " << id;
     EXPECT_EQ(pm::res::LoadMessage(0, 32), std::nullopt);
@@ -308,7 +312,8 @@ TEST(ProgramHelpTables, Subtable2000MapsTheCommandsToPanels)
     const std::vector<std::pair<USHORT, USHORT>> pairs = {
         {100, 2210}, {101, 2220}, {102, 2230}, {103, 2260}, {110, 2240}, {111, 2250}, {200, 2310},
         {201, 2320}, {202, 2330}, {203, 2340}, {204, 2350}, {205, 2360}, {225, 2370}, {226, 2380},
-        {601, 2420}, {602, 2430}, {605, 2440}, {606, 2450}, {607, 2451}, {500, 2710}, {750, 2520}, {510, 2730}, {700, 2510},
+        {227, 2390}, {601, 2420}, {602, 2430}, {605, 2440}, {606, 2450}, {607, 2451}, {500, 2710}, {750, 2520},
+        {501, 2740}, {502, 2750}, {510, 2730}, {700, 2510},
         {800, 2610}, {900, 2910}, {903, 2920}, {902, 2930}, {901, 2950}, {950, 2970}, {998, 2960},
     };
     std::vector<BYTE> expected = {2, 0};

@@ -191,16 +191,6 @@ TEST_F(StartupTest, CloseEndsTheLoopAndLeavesTheWindowToTheDestructor)
     EXPECT_FALSE(WinIsWindow(0, frame));
 }
 
-TEST_F(StartupTest, CompileAndBuildDoNothing)
-{
-    StartProgram();
-    ModalScript script;  // any box or dialog would fail the test
-    Command(501);
-    Command(502);
-    EXPECT_TRUE(script.finished());
-    EXPECT_FALSE(QuitIsQueued());
-}
-
 MRESULT RefusingEditControl(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_CREATE) return MRFROMLONG(TRUE);

@@ -24,6 +24,11 @@ constexpr ULONG MLM_QUERYREADONLY = 0x01b9;
 constexpr ULONG MLM_QUERYCHANGED = 0x01ba;
 constexpr ULONG MLM_SETCHANGED = 0x01bb;
 constexpr ULONG MLM_QUERYLINECOUNT = 0x01bc;
+// Lines count from 0 and are the lines of the text: a long line that the
+// control shows in pieces is one line. MLM_CHARFROMLINE: mp1 a line (-1: the
+// cursor's), returns the insertion point where it begins, -1 past the last
+// line. MLM_LINEFROMCHAR: mp1 an insertion point (-1: the cursor), returns
+// its line.
 constexpr ULONG MLM_CHARFROMLINE = 0x01bd;
 constexpr ULONG MLM_LINEFROMCHAR = 0x01be;
 constexpr ULONG MLM_QUERYLINELENGTH = 0x01bf;

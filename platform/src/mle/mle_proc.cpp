@@ -1,6 +1,7 @@
 // The window procedure of WC_MLE: unpacks the MLM_ messages for MleWidget.
 #include "mle/mle.h"
 
+#include "mle/mle_lines.h"
 #include "mle/mle_widget.h"
 #include "window/wm.h"
 
@@ -103,6 +104,12 @@ bool HandleTextMessage(pm::MleWidget& widget, ULONG msg, MPARAM mp1, MPARAM mp2,
         return true;
     case MLM_QUERYLINECOUNT:
         result = MRFROMLONG(static_cast<ULONG>(widget.queryLineCount()));
+        return true;
+    case MLM_CHARFROMLINE:
+        result = MRFROMLONG(static_cast<ULONG>(pm::CharFromLine(widget, SignedOf(mp1))));
+        return true;
+    case MLM_LINEFROMCHAR:
+        result = MRFROMLONG(static_cast<ULONG>(pm::LineFromChar(widget, SignedOf(mp1))));
         return true;
     case MLM_SETIMPORTEXPORT:
         widget.setImportExport(static_cast<char*>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2));
