@@ -33,6 +33,7 @@ const MessageEntry<TMyWindow> TMyWindow::messageMap[] = {
     {WM_FOCUSEDIT, &TEditWindow::OnFocusEdit},
     {WM_INITMENU, &TMyWindow::OnInitMenu},
     {WM_CONTROL, &TMyWindow::OnControl},
+    {WM_ACTIVATE, &TMyWindow::OnActivate},
     {0, nullptr},
 };
 
@@ -260,6 +261,14 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (InsertTemplateCommand(command)) return nullptr;
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
+}
+
+// Coming back to the window is when another program's change to the file
+// is noticed.
+MRESULT TMyWindow::OnActivate(HWND hwnd, ULONG, MPARAM mp1, MPARAM)
+{
+    if (SHORT1FROMMP(mp1)) CheckDiskVersion(hwnd);
+    return nullptr;
 }
 
 // A colour step undone or redone by a key never passes the Undo command:

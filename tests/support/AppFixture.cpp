@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "framework/PMApp.h"
+#include "state/Document.h"
 #include "state/EditorState.h"
 #include "mainwin/TMyWindow.h"
 
@@ -26,6 +27,7 @@ namespace {
 struct ProcessState {
     std::optional<std::string> userIni;
     std::optional<std::string> configHome;
+    std::optional<std::string> stateHome;
     std::filesystem::path workingDirectory;
 };
 
@@ -49,7 +51,8 @@ ProcessState foundState;
 
 void AppFixture::SetUp()
 {
-    foundState = {Variable("USER_INI"), Variable("XDG_CONFIG_HOME"), std::filesystem::current_path()};
+    foundState = {Variable("USER_INI"), Variable("XDG_CONFIG_HOME"), Variable("XDG_STATE_HOME"),
+                  std::filesystem::current_path()};
     // A test starts from the program's initial values, whatever the test
     // before it left behind.
     ResetEditorState();
@@ -62,6 +65,8 @@ void AppFixture::SetUp()
     // The settings and the user profile of the test live in its folder.
     setenv("USER_INI", (folder + "/user.ini").c_str(), 1);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    // Kept texts that find no Quillet folder go here.
+    setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
     // As an installer would: the settings file lives in the test's folder.
     PrfWriteProfileString(HINI_USERPROFILE, "Quillet", "Directory", folder.c_str());
     GuardUnscriptedModals(true);
@@ -82,6 +87,7 @@ void AppFixture::TearDown()
     std::filesystem::remove_all(folder);
     Restore("USER_INI", foundState.userIni);
     Restore("XDG_CONFIG_HOME", foundState.configHome);
+    Restore("XDG_STATE_HOME", foundState.stateHome);
     ResetEditorState();
 }
 
@@ -90,7 +96,7 @@ void AppFixture::StartProgram(const std::string& startupFile)
     if (!startupFile.empty()) {
         char full[256];
         if (DosQueryPathInfo(startupFile.c_str(), FIL_QUERYFULLNAME, full, sizeof full) == NO_ERROR)
-            std::strcpy(fileName, full);
+            SetFileName(full);
     }
     HMODULE module;
     ASSERT_EQ(DosLoadModule(loadErrorBuffer, sizeof loadErrorBuffer, "BPMCC", &module), NO_ERROR);
