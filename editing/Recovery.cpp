@@ -12,11 +12,15 @@
 #include "pm/mle.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -80,9 +84,9 @@ std::string RunId()
 std::string NoteText(const Note& note)
 {
     char numbers[512];
-    std::snprintf(numbers, sizeof numbers, "%s\n%lld\n%llu\n%llx\n%d %d %llu %lld %lld %llu %llu\n%zu\n", noteHeader,
-                  static_cast<long long>(note.keptAt), static_cast<unsigned long long>(note.size),
-                  static_cast<unsigned long long>(note.checksum), note.hasBase ? 1 : 0, note.basePresent ? 1 : 0,
+    std::snprintf(numbers, sizeof numbers, "%s\n%lld\n%llu\n%%CHECKSUM%%\n%d %d %llu %lld %lld %llu %llu\n%zu\n",
+                  noteHeader, static_cast<long long>(note.keptAt), static_cast<unsigned long long>(note.size),
+                  note.hasBase ? 1 : 0, note.basePresent ? 1 : 0,
                   static_cast<unsigned long long>(note.base.size), static_cast<long long>(note.base.modifiedSeconds),
                   static_cast<long long>(note.base.modifiedNanoseconds),
                   static_cast<unsigned long long>(note.base.device), static_cast<unsigned long long>(note.base.inode),
@@ -148,7 +152,7 @@ bool WriteAll(HFILE file, const char* bytes, std::size_t length)
 
 // Note and text into path, whole or not at all: the new unit replaces the
 // old only once every byte is on the disk.
-APIRET WriteUnit(const std::string& path, const std::string& note, const std::string& text)
+APIRET WriteUnit(const std::string& path, const std::string& note, const char* text, std::size_t textSize)
 {
     HFILE file;
     ULONG action;
@@ -156,17 +160,25 @@ APIRET WriteUnit(const std::string& path, const std::string& note, const std::st
                            OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
                            OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY | OPEN_FLAGS_REPLACE_ON_CLOSE, nullptr);
     if (error != NO_ERROR) return error;
-    const bool written = WriteAll(file, note.data(), note.size()) && WriteAll(file, text.data(), text.size());
+    const bool written = WriteAll(file, note.data(), note.size()) && WriteAll(file, text, textSize);
     if (!written) DosAbandonReplacement(file);
     error = DosClose(file);
     return error != NO_ERROR ? error : written ? NO_ERROR : ERROR_WRITE_FAULT;
 }
 
-void ReportNotKept(const std::string& where, APIRET error)
+// Loaded on the main thread, before any copy is written on another.
+char notKeptFormat[256] = "A changed text could not be kept in %s: %s";
+
+void LoadNotKeptFormat()
 {
     char format[256];
-    if (WinLoadMessage(hab, 0, MSG_KEPT_TEXT_NOT_WRITTEN, sizeof format, format) == 0)
-        std::strcpy(format, "A changed text could not be kept in %s: %s");
+    if (WinLoadMessage(hab, 0, MSG_KEPT_TEXT_NOT_WRITTEN, sizeof format, format) != 0)
+        std::strcpy(notKeptFormat, format);
+}
+
+void ReportNotKept(const std::string& where, APIRET error)
+{
+    const char* format = notKeptFormat;
     char reason[64];
     switch (error) {
     case ERROR_DISK_FULL:
@@ -311,35 +323,165 @@ bool LoadKeptText(HWND owner, const KeptText& kept)
 
 }  // namespace
 
-BOOL KeepUnsavedText()
-{
-    if (hwndEdit == 0 || !DocumentHoldsUnsavedText()) return FALSE;
-    Note note;
+namespace {
+
+// A copy of the text with its note, taken on the main thread. The text is
+// in text, or, for the copies kept while the user works, in the buffer that
+// is kept from one copy to the next.
+struct Copy {
+    std::string note;
     std::string text;
-    if (!CopyText(text)) {
-        ReportNotKept("memory", ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
+    const char* bytes = nullptr;
+    std::size_t size = 0;
+    std::string run;
+    std::vector<std::string> folders;
+};
+
+// Everything but the text itself.
+bool TakeNote(Copy& copy)
+{
+    Note note;
     note.keptAt = static_cast<std::int64_t>(std::time(nullptr));
-    note.size = text.size();
-    note.checksum = Checksum(text.data(), text.size());
+    note.size = copy.size;
     note.fileName = fileName;
     note.hasBase = QueryBaseVersion(note.base, note.basePresent) != FALSE;
-    const std::string noteText = NoteText(note);
-
-    const std::string run = RunId();
-    const std::vector<std::string> folders = KeptFolders();
-    if (run.empty() || folders.empty()) {
+    copy.run = RunId();
+    copy.folders = KeptFolders();
+    LoadNotKeptFormat();
+    if (copy.run.empty() || copy.folders.empty()) {
         ReportNotKept("the user's folders", ERROR_PATH_NOT_FOUND);
-        return FALSE;
+        return false;
     }
-    for (const std::string& folder : folders) {
+    // The checksum of a large text takes a while: it is left to the writer.
+    copy.note = NoteText(note);
+    return true;
+}
+
+bool TakeCopy(Copy& copy)
+{
+    if (!CopyText(copy.text)) {
+        ReportNotKept("memory", ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    copy.bytes = copy.text.data();
+    copy.size = copy.text.size();
+    return TakeNote(copy);
+}
+
+// Writes the copy; safe on any thread. TRUE once one folder has it whole.
+bool WriteCopy(Copy& copy)
+{
+    const std::string checksumLine = "%CHECKSUM%";
+    char checksum[32];
+    std::snprintf(checksum, sizeof checksum, "%llx",
+                  static_cast<unsigned long long>(Checksum(copy.bytes, copy.size)));
+    const std::size_t at = copy.note.find(checksumLine);
+    if (at != std::string::npos) copy.note.replace(at, checksumLine.size(), checksum);
+    for (const std::string& folder : copy.folders) {
         APIRET error = DosCreatePrivateDir(folder.c_str());
-        if (error == NO_ERROR) error = WriteUnit(folder + "/" + run + keptSuffix, noteText, text);
-        if (error == NO_ERROR) return TRUE;
+        if (error == NO_ERROR) error = WriteUnit(folder + "/" + copy.run + keptSuffix, copy.note, copy.bytes, copy.size);
+        if (error == NO_ERROR) return true;
         ReportNotKept(folder, error);
     }
-    return FALSE;
+    return false;
+}
+
+// The buffer the copies kept while the user works are taken into. Its pages
+// are touched on the writer's thread when it grows, never on the window's:
+// the first touch of fresh memory costs more than copying into it.
+struct CopyBuffer {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+};
+CopyBuffer copyBuffer;
+
+// The copy being written in the background, and what the main thread knows
+// of the kept text.
+std::thread writer;
+std::atomic<bool> writing{false};
+bool keptOnDisk = false;
+bool editedSinceKept = false;
+std::chrono::steady_clock::time_point firstEditSinceKept;
+std::chrono::steady_clock::time_point lastEdit;
+
+void WaitForWriter()
+{
+    if (writer.joinable()) writer.join();
+}
+
+}  // namespace
+
+BOOL KeepUnsavedText()
+{
+    WaitForWriter();
+    if (hwndEdit == 0 || !DocumentHoldsUnsavedText()) return FALSE;
+    Copy copy;
+    if (!TakeCopy(copy) || !WriteCopy(copy)) return FALSE;
+    keptOnDisk = true;
+    editedSinceKept = false;
+    return TRUE;
+}
+
+void NoteTextEdited()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!editedSinceKept) firstEditSinceKept = now;
+    editedSinceKept = true;
+    lastEdit = now;
+}
+
+void KeepChangedTextNow()
+{
+    using namespace std::chrono_literals;
+    if (writing) return;
+    WaitForWriter();
+    if (hwndEdit == 0) return;
+    if (!DocumentHoldsUnsavedText()) {
+        if (keptOnDisk) ForgetKeptText();
+        editedSinceKept = false;
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!editedSinceKept && keptOnDisk) return;
+    if (editedSinceKept && now - lastEdit < 1s && now - firstEditSinceKept < 5s) return;
+
+    const std::size_t needed = TextCopySize();
+    auto copy = std::make_unique<Copy>();
+    if (copyBuffer.capacity < needed ||
+        !CopyTextInto(copyBuffer.bytes.get(), copyBuffer.capacity, copy->size)) {
+        // Room for the text and some growth is made on the writer's thread;
+        // the next tick takes the copy.
+        writing = true;
+        writer = std::thread([capacity = needed + needed / 4 + 4096] {
+            try {
+                auto bytes = std::make_unique<char[]>(capacity);  // zeroed: every page touched here
+                copyBuffer.bytes = std::move(bytes);
+                copyBuffer.capacity = capacity;
+            } catch (const std::bad_alloc&) {
+                ReportNotKept("memory", ERROR_NOT_ENOUGH_MEMORY);
+            }
+            writing = false;
+        });
+        return;
+    }
+    copy->bytes = copyBuffer.bytes.get();
+    if (!TakeNote(*copy)) return;
+    editedSinceKept = false;
+    keptOnDisk = true;
+    writing = true;
+    writer = std::thread([copy = std::move(copy)]() mutable {
+        WriteCopy(*copy);
+        writing = false;
+    });
+}
+
+void ForgetKeptText()
+{
+    WaitForWriter();
+    const std::string run = RunId();
+    if (!run.empty())
+        for (const std::string& folder : KeptFolders()) DosDelete((folder + "/" + run + keptSuffix).c_str());
+    keptOnDisk = false;
 }
 
 void OfferKeptText(HWND owner)

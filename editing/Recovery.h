@@ -20,3 +20,15 @@ BOOL KeepUnsavedText();
 // old name; either answer removes it. A kept text that does not read back
 // whole, or whose run still goes on, is not offered.
 void OfferKeptText(HWND owner);
+
+// The copy kept while the user works, so that a crash or kill -9 loses at
+// most the last few seconds: NoteTextEdited at every edit, and
+// KeepChangedTextNow about once a second. A changed text is kept once the
+// typing has paused for a second, or has gone on for five; the text is copied
+// at once and written on a thread of its own, so the typing never waits for
+// the disk. Once nothing unsaved is left, the copy goes.
+void NoteTextEdited();
+void KeepChangedTextNow();
+// The text was saved or given up: this run's kept text goes, after any
+// copy still being written.
+void ForgetKeptText();

@@ -20,6 +20,11 @@
 #include "settings/TPreferenceDlg.h"
 
 #include "pm/mle.h"
+#include "pm/timer.h"
+
+namespace {
+constexpr ULONG keepTimer = 1;
+}  // namespace
 
 
 const MessageEntry<TMyWindow> TMyWindow::messageMap[] = {
@@ -34,6 +39,7 @@ const MessageEntry<TMyWindow> TMyWindow::messageMap[] = {
     {WM_INITMENU, &TMyWindow::OnInitMenu},
     {WM_CONTROL, &TMyWindow::OnControl},
     {WM_ACTIVATE, &TMyWindow::OnActivate},
+    {WM_TIMER, &TMyWindow::OnTimer},
     {0, nullptr},
 };
 
@@ -72,6 +78,7 @@ TMyWindow::TMyWindow()
     startData.ObjectBuffLen = 100;
 
     OfferKeptText(::hwndClient);
+    WinStartTimer(hab, ::hwndClient, keepTimer, 1000);
 }
 
 TMyWindow::~TMyWindow()
@@ -81,6 +88,8 @@ TMyWindow::~TMyWindow()
     // that ended some other way asks here, where Cancel can no longer keep
     // the program running and only leaves the settings and sessions alone.
     if (!exitAnswered && !endedFromOutside && AskSaveChanges(::hwndClient) == MBID_CANCEL) return;
+    // The user saved the text or gave it up: no copy of it is kept.
+    if (!endedFromOutside) ForgetKeptText();
     SaveSettings();
     if (viewSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, viewSessionId);
     if (runSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, runSessionId);
@@ -263,6 +272,13 @@ MRESULT TMyWindow::OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
 }
 
+// A copy of a changed text is kept while the user works.
+MRESULT TMyWindow::OnTimer(HWND, ULONG, MPARAM mp1, MPARAM)
+{
+    if (LONGFROMMP(mp1) == keepTimer) KeepChangedTextNow();
+    return nullptr;
+}
+
 // Coming back to the window is when another program's change to the file
 // is noticed.
 MRESULT TMyWindow::OnActivate(HWND hwnd, ULONG, MPARAM mp1, MPARAM)
@@ -275,6 +291,7 @@ MRESULT TMyWindow::OnActivate(HWND hwnd, ULONG, MPARAM mp1, MPARAM)
 // the edit control says so, and the colours kept for the settings follow.
 MRESULT TMyWindow::OnControl(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
+    if (SHORT2FROMMP(mp1) == MLN_CHANGE) NoteTextEdited();
     if (SHORT2FROMMP(mp1) == MLN_UNDOCOLOR) {
         RefreshColorsFromEdit();
         return nullptr;

@@ -18,6 +18,7 @@ public:
     MRESULT OnClose(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT OnSaveApplication(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT OnActivate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    MRESULT OnTimer(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT OnControl(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 private:

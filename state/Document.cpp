@@ -216,6 +216,34 @@ bool CopyText(std::string& text)
     return true;
 }
 
+bool CopyTextInto(char* buffer, std::size_t capacity, std::size_t& used)
+{
+    used = 0;
+    IPT exportPoint = 0;
+    for (;;) {
+        const std::size_t room = capacity - used;
+        if (room == 0) {
+            // Full: the text fits only if nothing is left to give.
+            char probe;
+            ULONG count = 1;
+            WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(&probe), MPFROMLONG(1));
+            return LONGFROMMR(WinSendMsg(hwndEdit, MLM_EXPORT, MPFROMP(&exportPoint), MPFROMP(&count))) == 0;
+        }
+        ULONG count = room > (1u << 30) ? (1u << 30) : static_cast<ULONG>(room);
+        WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(buffer + used), MPFROMLONG(count));
+        const ULONG exported = LONGFROMMR(WinSendMsg(hwndEdit, MLM_EXPORT, MPFROMP(&exportPoint), MPFROMP(&count)));
+        if (exported == 0) return true;
+        used += exported;
+    }
+}
+
+std::size_t TextCopySize()
+{
+    const std::size_t length = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr));
+    const std::size_t lines = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYLINECOUNT, nullptr, nullptr));
+    return length + lines;
+}
+
 DiskVersion CompareDiskVersion()
 {
     if (!seenVersion.known || fileName[0] == '\0') return DiskVersion::Same;

@@ -48,6 +48,12 @@ BOOL ExportText(HFILE file);
 // A copy of the whole text, as ExportText would write it. FALSE when there
 // was no memory for it.
 bool CopyText(std::string& text);
+// The same into a buffer the caller keeps, so that a copy taken again and
+// again touches no new memory. FALSE when the text does not fit; used says
+// how many bytes came.
+bool CopyTextInto(char* buffer, std::size_t capacity, std::size_t& used);
+// How many bytes a copy needs at least (line breaks as CR LF).
+std::size_t TextCopySize();
 
 // How the file named fileName stands against the version remembered at the
 // last load or save.

@@ -25,6 +25,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <chrono>
@@ -540,6 +541,62 @@ TEST_F(EndFromOutsideTest, AKeptTextOfARunningProgramIsNotOffered)
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(EditText(), "kept when keeps and waits");
     Discard();
+}
+
+// kill -9 (or a crash, or a power cut) five seconds after typing stopped:
+// the copy kept while the user worked is offered.
+TEST_F(EndFromOutsideTest, TextTypedFiveSecondsBeforeKillNineIsOffered)
+{
+    EndedProgram program(folder, "nothing");
+    ASSERT_TRUE(program.WaitUntilReady());
+    int status = 0;
+    // Nothing to wait for but time itself: the program is given the five
+    // seconds, then killed.
+    ASSERT_FALSE(program.Ended(std::chrono::milliseconds(5000), status));
+    program.Signal(SIGKILL);
+    ASSERT_TRUE(program.Ended(std::chrono::milliseconds(5000), status));
+    ModalScript script;
+    ExpectOffer(script, "<untitled>", MBID_YES);
+    StartProgram();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(EditText(), "kept when nothing");
+    Discard();
+}
+
+// Pumps the program's messages until done() or five seconds have passed.
+bool PumpUntil(const std::function<bool()>& done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        PmPumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The copy kept while the user works goes once the text is saved, and when
+// the user answers No at exit.
+TEST_F(KeptTextTest, ASavedOrDroppedTextLeavesNothingKept)
+{
+    const std::string file = folder + "/proc.cmd";
+    WriteFile(file, "say 1\r\n");
+    StartProgram(file);
+    Type("/* mine */ ");
+    ASSERT_TRUE(PumpUntil([&] { return Units(QuilletKept()).size() == 1; })) << "kept within five seconds";
+    EXPECT_EQ(ModeOf(Units(QuilletKept())[0]), 0600u);
+    Command(CMD_SAVE);
+    EXPECT_EQ(ReadFile(file), "/* mine */ say 1\r\n");
+    EXPECT_TRUE(PumpUntil([&] { return Units(QuilletKept()).empty(); })) << "saved, nothing is kept";
+
+    Type("/* more */ ");
+    ASSERT_TRUE(PumpUntil([&] { return Units(QuilletKept()).size() == 1; }));
+    ModalScript script;
+    script.onMessageBox().expectText("The file has changed, do you want to save it?").answer(MBID_NO);
+    Command(CMD_EXIT);
+    StopProgram();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(Units(QuilletKept()).empty()) << "given up, nothing is kept";
 }
 
 }  // namespace
