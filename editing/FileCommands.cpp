@@ -10,12 +10,14 @@
 #include "pm/mle.h"
 #include "pm/stddlg.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
-constexpr ULONG transferSize = 4096;
 constexpr USHORT questionStyle = MB_YESNOCANCEL | MB_ICONQUESTION;
+
+bool checkingDisk = false;
 
 // A path that does not fit the document's name buffer is refused: a cut
 // path would name some other file.
@@ -23,11 +25,6 @@ void ShowPathTooLong(HWND owner)
 {
     ShowMessageBox(owner, "The path name is longer than 255 characters.", "Quillet", MB_OK | MB_WARNING | MB_MOVEABLE,
                    beepEnabled);
-}
-
-void SetChanged(BOOL changed)
-{
-    WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMSHORT(static_cast<USHORT>(changed)), nullptr);
 }
 
 // Open and close the file at once: creates it when new and tells whether it
@@ -67,21 +64,109 @@ FILEDLG FileDialogRecord(ULONG fl, PSZ title)
     return record;
 }
 
+// The text into the file at path, whole or not at all. FALSE after the
+// user was shown why not.
+bool WriteToFile(HWND owner, PCSZ path)
+{
+    // The new text goes into a new file beside the old one, which replaces
+    // the old file only once every byte is written and on the disk, so a
+    // failed save never loses what was saved before. A file that must be
+    // written in place is first copied to a backup in the user's Quillet
+    // folder.
+    DosSetBackupDirectory(iniDirectory);
+    HFILE file;
+    ULONG action;
+    if (DosOpen(path, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+                OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY | OPEN_FLAGS_REPLACE_ON_CLOSE, nullptr) != NO_ERROR) {
+        ShowTableMessage(owner, MSG_CANNOT_OPEN_OUTPUT);
+        return false;
+    }
+    BOOL written = WriteDocument(file);
+    // Nothing short of the whole text may replace the old file.
+    if (!written) DosAbandonReplacement(file);
+    if (DosClose(file) != NO_ERROR || !written) {
+        ShowTableMessage(owner, MSG_CANNOT_WRITE);
+        return false;
+    }
+    return true;
+}
+
+// The file's new version in place of the text; the old text is gone, which
+// the question before said.
+void ReloadFile(HWND owner)
+{
+    char path[sizeof fileName];
+    std::strcpy(path, fileName);
+    ClearDocument();
+    LoadFile(owner, path);
+    WinSendMsg(hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
+}
+
+// An empty text keeps its changed mark when saved (the file is written all
+// the same); any other text is now the file's.
+void MarkSavedUnlessEmpty()
+{
+    if (LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr)) != 0)
+        MarkSaved();
+    else
+        AcceptDiskVersion(true);
+}
+
 }  // namespace
+
+USHORT AskAboutDisk(HWND owner, ULONG message, ULONG style)
+{
+    char format[256];
+    WinLoadMessage(hab, 0, message, sizeof format, format);
+    // The name may fill the whole of fileName: the text is composed in a
+    // buffer of its own rather than in messageBuffer.
+    char text[sizeof format + sizeof fileName];
+    std::snprintf(text, sizeof text, format, fileName);
+    return static_cast<USHORT>(ShowMessageBox(owner, text, "Quillet", style | MB_MOVEABLE, 0));
+}
+
+void CheckDiskVersion(HWND owner)
+{
+    // A question already on the screen (a box over the window) is answered
+    // before another is asked.
+    if (checkingDisk) return;
+    checkingDisk = true;
+    switch (CompareDiskVersion()) {
+    case DiskVersion::Same:
+        break;
+    case DiskVersion::Missing:
+        AcceptDiskVersion(false);
+        AskAboutDisk(owner, MSG_DISK_MISSING, MB_OK | MB_INFORMATION);
+        MarkChanged();
+        break;
+    case DiskVersion::Changed: {
+        const bool changed = DocumentChanged();
+        AcceptDiskVersion(false);
+        const USHORT answer = changed ? AskAboutDisk(owner, MSG_DISK_CHANGED_LOSE,
+                                                     MB_YESNO | MB_WARNING | MB_DEFBUTTON2)
+                                      : AskAboutDisk(owner, MSG_DISK_CHANGED, MB_YESNO | MB_QUERY);
+        if (answer == MBID_YES) ReloadFile(owner);
+        break;
+    }
+    }
+    checkingDisk = false;
+}
 
 USHORT AskSaveChanges(HWND owner)
 {
-    if (LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr)) == 0) return MBID_NO;
+    if (!DocumentChanged()) return MBID_NO;
     WinLoadMessage(hab, 0, MSG_ASK_SAVE_CHANGES, sizeof messageBuffer, messageBuffer);
     switch (ShowMessageBox(owner, messageBuffer, "", questionStyle, 0)) {
-    case MBID_CANCEL:
-        return MBID_CANCEL;
     case MBID_YES:
         // A save that did not happen (Save As cancelled, a failed write)
         // must not let the caller drop the text.
         return SaveFile(owner) ? MBID_NO : MBID_CANCEL;
-    default:
+    case MBID_NO:
         return MBID_NO;
+    default:
+        // Cancel, or a box that was never answered (the program is being
+        // ended): the text stays.
+        return MBID_CANCEL;
     }
 }
 
@@ -98,7 +183,7 @@ void ClearDocument()
     LONG length = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr));
     WinSendMsg(hwndEdit, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(static_cast<ULONG>(length)));
     WinSendMsg(hwndEdit, MLM_CLEAR, nullptr, nullptr);
-    SetChanged(FALSE);
+    MarkSaved();
     WinSendMsg(hwndEdit, MLM_ENABLEREFRESH, nullptr, nullptr);
 }
 
@@ -144,7 +229,7 @@ void OpenFile(HWND owner, ULONG import)
     }
     LoadFile(owner, record.szFullFile);
     if (import) {
-        SetChanged(TRUE);
+        MarkChanged();
     } else {
         // Loading a file is not an edit: Undo must not empty the document.
         WinSendMsg(hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
@@ -158,7 +243,6 @@ void LoadFile(HWND owner, PCSZ path)
     HFILE file;
     ULONG action;
     FILESTATUS3 status;
-    PVOID transferBuffer = nullptr;
     if (DosOpen(path, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
                 OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR) {
         ShowTableMessage(owner, MSG_CANNOT_OPEN_INPUT);
@@ -168,36 +252,26 @@ void LoadFile(HWND owner, PCSZ path)
         ShowTableMessage(owner, MSG_CANNOT_READ);
         SetFileName(nullptr);
         DosClose(file);
-    } else if (DosAllocMem(&transferBuffer, transferSize, PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_TILE) != NO_ERROR) {
-        ShowTableMessage(owner, MSG_CANNOT_ALLOCATE);
-        DosClose(file);
     } else {
-        // The control makes room for the whole file at once.
-        WinSendMsg(hwndEdit, MLM_SETIMPORTSIZE, MPFROMLONG(status.cbFile), nullptr);
-        IPT insertionPoint = -1;
-        ULONG total = 0;
-        bool failed = false;
-        while (total < status.cbFile) {
-            ULONG read = 0;
-            if (DosRead(file, transferBuffer, transferSize, &read) != NO_ERROR) {
-                SetFileName(nullptr);
-                ShowTableMessage(owner, MSG_CANNOT_READ);
-                failed = true;
-                break;
-            }
-            if (read == 0) break;
-            WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(transferBuffer), MPFROMLONG(read));
-            WinSendMsg(hwndEdit, MLM_IMPORT, MPFROMP(&insertionPoint), MPFROMLONG(read));
-            total += read;
-            // A large file takes a while: the window keeps painting, and
-            // what the user types meanwhile is dropped, not put into a
-            // half-loaded text.
-            WinKeepAlive(hab);
+        switch (ImportText(file, status.cbFile)) {
+        case ImportResult::Done:
+            DosClose(file);
+            // The document's own file: the text is that file, and its version
+            // on the disk is the one later changes are measured against.
+            // Import marks the text changed itself.
+            if (std::strcmp(path, fileName) == 0) MarkSaved();
+            UpdateTitle();
+            break;
+        case ImportResult::ReadFailed:
+            DosClose(file);
+            SetFileName(nullptr);
+            ShowTableMessage(owner, MSG_CANNOT_READ);
+            break;
+        case ImportResult::NoMemory:
+            DosClose(file);
+            ShowTableMessage(owner, MSG_CANNOT_ALLOCATE);
+            break;
         }
-        if (!failed) SetChanged(FALSE);
-        DosFreeMem(transferBuffer);
-        DosClose(file);
-        if (!failed) UpdateTitle();
     }
 
     WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
@@ -206,59 +280,18 @@ void LoadFile(HWND owner, PCSZ path)
 BOOL SaveFile(HWND owner)
 {
     if (fileName[0] == '\0') return SaveFileAs(owner);
-    // The new text goes into a new file beside the old one, which replaces
-    // the old file only once every byte is written and on the disk, so a
-    // failed save never loses what was saved before. A file that must be
-    // written in place is first copied to a backup in the user's Quillet
-    // folder.
-    DosSetBackupDirectory(iniDirectory);
-    HFILE file;
-    ULONG action;
-    if (DosOpen(fileName, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
-                OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY | OPEN_FLAGS_REPLACE_ON_CLOSE, nullptr) != NO_ERROR) {
-        ShowTableMessage(owner, MSG_CANNOT_OPEN_OUTPUT);
+    // Another program's version of the file is never overwritten unseen.
+    if (SaveWouldOverwriteChange() && AskAboutDisk(owner, MSG_DISK_CHANGED_SAVE, MB_YESNO | MB_WARNING | MB_DEFBUTTON2) !=
+                                          MBID_YES)
         return FALSE;
-    }
-    BOOL written = WriteDocument(file);
-    // Nothing short of the whole text may replace the old file.
-    if (!written) DosAbandonReplacement(file);
-    if (DosClose(file) != NO_ERROR || !written) {
-        ShowTableMessage(owner, MSG_CANNOT_WRITE);
-        SetChanged(TRUE);
-        return FALSE;
-    }
+    if (!WriteToFile(owner, fileName)) return FALSE;
+    MarkSavedUnlessEmpty();
     return TRUE;
 }
 
 BOOL WriteDocument(HFILE file)
 {
-    ULONG length = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr));
-    if (length == 0) return TRUE;
-    ULONG lines = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYLINECOUNT, nullptr, nullptr));
-    if (lines == 0) return TRUE;
-    ULONG limit = length + lines - 1;
-
-    PVOID transferBuffer;
-    if (DosAllocMem(&transferBuffer, transferSize, PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_TILE) != NO_ERROR)
-        return FALSE;
-    WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(transferBuffer), MPFROMLONG(transferSize));
-
-    IPT exportPoint = 0;
-    ULONG count = transferSize;
-    BOOL written = TRUE;
-    for (;;) {
-        ULONG exported = LONGFROMMR(WinSendMsg(hwndEdit, MLM_EXPORT, MPFROMP(&exportPoint), MPFROMP(&count)));
-        count = transferSize;
-        ULONG actual = 0;
-        if (exported != 0 && (DosWrite(file, transferBuffer, exported, &actual) != NO_ERROR || actual != exported)) {
-            written = FALSE;
-            break;
-        }
-        if (exported == 0 || static_cast<ULONG>(exportPoint) >= limit) break;
-    }
-    if (written) SetChanged(FALSE);
-    DosFreeMem(transferBuffer);
-    return written;
+    return ExportText(file);
 }
 
 BOOL SaveFileAs(HWND owner)
@@ -276,10 +309,14 @@ BOOL SaveFileAs(HWND owner)
         WinLoadMessage(hab, 0, MSG_ASK_OVERWRITE, sizeof messageBuffer, messageBuffer);
         ULONG answer = ShowMessageBox(hwndEdit, messageBuffer, "", questionStyle, 0);
         if (answer == MBID_YES) break;
-        if (answer == MBID_CANCEL) return FALSE;
+        if (answer != MBID_NO) return FALSE;
     }
+    // The document takes the new name only once its text is there: a save
+    // that failed leaves the name and the title as they were.
+    if (!WriteToFile(owner, candidate)) return FALSE;
     SetFileName(candidate);
-    return SaveFile(owner);
+    MarkSavedUnlessEmpty();
+    return TRUE;
 }
 
 ULONG AskSaveFileName(char (&name)[256])

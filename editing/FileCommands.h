@@ -24,4 +24,12 @@ void ClearDocument();
 // Shows the Save As dialog from name; 1 with the chosen path in name, else 0.
 ULONG AskSaveFileName(char (&name)[256]);
 
+// Compares the file on the disk with the version the text was loaded from
+// or last saved to, and asks what to do when another program changed,
+// replaced or removed it.
+void CheckDiskVersion(HWND owner);
+// Shows message (a text with the document's name for %s) with style; the
+// button pressed.
+USHORT AskAboutDisk(HWND owner, ULONG message, ULONG style);
+
 extern "C" MRESULT FileDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -25,6 +25,11 @@
 
 #include "pm/mle.h"
 #include "pm/winshow.h"
+#include "pm/timer.h"
+
+namespace {
+constexpr ULONG keepTimer = 1;
+}  // namespace
 
 
 const MessageEntry<TMyWindow> TMyWindow::messageMap[] = {
@@ -39,6 +44,8 @@ const MessageEntry<TMyWindow> TMyWindow::messageMap[] = {
     {WM_INITMENU, &TMyWindow::OnInitMenu},
     {WM_CONTROL, &TMyWindow::OnControl},
     {WM_RUNREPORT, &TMyWindow::OnRunReport},
+    {WM_ACTIVATE, &TMyWindow::OnActivate},
+    {WM_TIMER, &TMyWindow::OnTimer},
     {0, nullptr},
 };
 
@@ -78,6 +85,7 @@ TMyWindow::TMyWindow()
 
     LoadStartupFile();
     OfferKeptText(::hwndClient);
+    WinStartTimer(hab, ::hwndClient, keepTimer, 1000);
 }
 
 // A file named at start-up may take a while to read: the window shows first,
@@ -102,6 +110,8 @@ TMyWindow::~TMyWindow()
     // whatever the answer below.
     CloseRunReport();
     if (!exitAnswered && !endedFromOutside && AskSaveChanges(::hwndClient) == MBID_CANCEL) return;
+    // The user saved the text or gave it up: no copy of it is kept.
+    if (!endedFromOutside) ForgetKeptText();
     SaveSettings();
     if (viewSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, viewSessionId);
     if (runSessionId != 0) DosStopSession(STOP_SESSION_SPECIFIED, runSessionId);
@@ -314,10 +324,26 @@ MRESULT TMyWindow::RunCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
 }
 
+// A copy of a changed text is kept while the user works.
+MRESULT TMyWindow::OnTimer(HWND, ULONG, MPARAM mp1, MPARAM)
+{
+    if (LONGFROMMP(mp1) == keepTimer) KeepChangedTextNow();
+    return nullptr;
+}
+
+// Coming back to the window is when another program's change to the file
+// is noticed.
+MRESULT TMyWindow::OnActivate(HWND hwnd, ULONG, MPARAM mp1, MPARAM)
+{
+    if (SHORT1FROMMP(mp1)) CheckDiskVersion(hwnd);
+    return nullptr;
+}
+
 // A colour step undone or redone by a key never passes the Undo command:
 // the edit control says so, and the colours kept for the settings follow.
 MRESULT TMyWindow::OnControl(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
+    if (SHORT2FROMMP(mp1) == MLN_CHANGE) NoteTextEdited();
     if (SHORT2FROMMP(mp1) == MLN_UNDOCOLOR) {
         RefreshColorsFromEdit();
         return nullptr;

@@ -18,6 +18,8 @@ public:
     MRESULT OnCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT OnClose(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT OnSaveApplication(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    MRESULT OnActivate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    MRESULT OnTimer(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT OnControl(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT OnRunReport(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 

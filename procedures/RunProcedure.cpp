@@ -93,7 +93,9 @@ void RunProcedure(HWND owner)
 {
     if (runSessionId != 0 && SessionStillRuns(runSessionId)) {
         WinLoadMessage(hab, 0, MSG_ASK_STOP_RUNNING, sizeof messageBuffer, messageBuffer);
-        if (ShowMessageBox(owner, messageBuffer, "", MB_OKCANCEL | MB_ERROR | MB_MOVEABLE, 0) == MBID_CANCEL) return;
+        // Only OK stops the old run: a box that was never answered (the
+        // program is being ended) starts nothing.
+        if (ShowMessageBox(owner, messageBuffer, "", MB_OKCANCEL | MB_ERROR | MB_MOVEABLE, 0) != MBID_OK) return;
         DosStopSession(STOP_SESSION_SPECIFIED, runSessionId);
     }
     char parameterText[kRunParameterSize];

@@ -299,6 +299,14 @@
 #define MSG_NOT_FOUND               19
 #define MSG_OFFER_RECOVERED_TEXT    20
 
+// The document's versions on the disk and its kept texts.
+#define MSG_DISK_CHANGED            30
+#define MSG_DISK_CHANGED_LOSE       31
+#define MSG_DISK_CHANGED_SAVE       32
+#define MSG_DISK_MISSING            33
+#define MSG_KEPT_TEXT_DETAIL        34
+#define MSG_KEPT_TEXT_NOT_WRITTEN   35
+
 // ------------------------------------------------------------ help
 #define HELP_TABLE                  1000
 #define HELP_SUBTABLE               2000

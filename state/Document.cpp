@@ -3,7 +3,58 @@
 #include "resources/ids.h"
 #include "state/EditorState.h"
 
+#include "pm/dos.h"
+#include "pm/dosuser.h"
+#include "pm/mle.h"
+
 #include <cstring>
+#include <new>
+
+namespace {
+
+constexpr ULONG transferSize = 4096;
+
+// One version of the file on the disk, or its absence.
+struct Version {
+    bool known = false;    // nothing remembered: nothing to compare
+    bool present = false;  // the file was there
+    FILEIDENTITY identity{};
+};
+
+// The version the text was loaded from or saved to, which Save compares
+// against, and the version the user last saw, which activation compares
+// against.
+Version baseVersion;
+Version seenVersion;
+
+// A text being read into a document that had no unsaved changes is only a
+// part of a file that is still on the disk.
+bool loadingUnchangedText = false;
+
+Version CurrentVersion()
+{
+    Version version;
+    if (fileName[0] == '\0') return version;
+    version.known = true;
+    version.present = DosQueryFileIdentity(fileName, &version.identity) == NO_ERROR;
+    return version;
+}
+
+bool SameVersion(const Version& a, const Version& b)
+{
+    if (a.present != b.present) return false;
+    if (!a.present) return true;
+    return a.identity.size == b.identity.size && a.identity.modifiedSeconds == b.identity.modifiedSeconds &&
+           a.identity.modifiedNanoseconds == b.identity.modifiedNanoseconds &&
+           a.identity.device == b.identity.device && a.identity.inode == b.identity.inode;
+}
+
+void SetMark(BOOL changed)
+{
+    WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMSHORT(static_cast<USHORT>(changed)), nullptr);
+}
+
+}  // namespace
 
 void SetFileName(PCSZ path)
 {
@@ -14,6 +65,7 @@ void SetFileName(PCSZ path)
     } else if (path != fileName) {
         std::strcpy(fileName, path);
     }
+    baseVersion = seenVersion = Version{};
     UpdateTitle();
 }
 
@@ -50,4 +102,182 @@ void UpdateTitle()
         append(textBuffer);
     }
     WinSetWindowText(hwndFrame, title);
+}
+
+bool DocumentHoldsUnsavedText()
+{
+    return DocumentChanged() && !loadingUnchangedText;
+}
+
+bool DocumentChanged()
+{
+    return hwndEdit != 0 && LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr)) != 0;
+}
+
+void MarkChanged()
+{
+    SetMark(TRUE);
+}
+
+void MarkSaved()
+{
+    SetMark(FALSE);
+    AcceptDiskVersion(true);
+}
+
+ImportResult ImportText(HFILE file, ULONG length)
+{
+    PVOID transferBuffer = nullptr;
+    if (DosAllocMem(&transferBuffer, transferSize, PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_TILE) != NO_ERROR)
+        return ImportResult::NoMemory;
+    // The control makes room for the whole file at once.
+    WinSendMsg(hwndEdit, MLM_SETIMPORTSIZE, MPFROMLONG(length), nullptr);
+    loadingUnchangedText = !DocumentChanged();
+    IPT insertionPoint = -1;
+    ULONG total = 0;
+    ImportResult result = ImportResult::Done;
+    while (total < length) {
+        ULONG read = 0;
+        if (DosRead(file, transferBuffer, transferSize < length - total ? transferSize : length - total, &read) !=
+            NO_ERROR) {
+            result = ImportResult::ReadFailed;
+            break;
+        }
+        if (read == 0) break;
+        WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(transferBuffer), MPFROMLONG(read));
+        WinSendMsg(hwndEdit, MLM_IMPORT, MPFROMP(&insertionPoint), MPFROMLONG(read));
+        total += read;
+        // A large file takes a while: the window keeps painting, and what
+        // the user types meanwhile is dropped, not put into a half-loaded
+        // text.
+        WinKeepAlive(hab);
+    }
+    DosFreeMem(transferBuffer);
+    loadingUnchangedText = false;
+    return result;
+}
+
+BOOL ExportText(HFILE file)
+{
+    ULONG length = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr));
+    if (length == 0) return TRUE;
+    ULONG lines = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYLINECOUNT, nullptr, nullptr));
+    if (lines == 0) return TRUE;
+    // The length counts a line break as one character, while the exported
+    // text may spell it as the two bytes CR LF.
+    ULONG limit = length + lines - 1;
+
+    PVOID transferBuffer;
+    if (DosAllocMem(&transferBuffer, transferSize, PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_TILE) != NO_ERROR)
+        return FALSE;
+    WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(transferBuffer), MPFROMLONG(transferSize));
+
+    IPT exportPoint = 0;
+    ULONG count = transferSize;
+    BOOL written = TRUE;
+    for (;;) {
+        ULONG exported = LONGFROMMR(WinSendMsg(hwndEdit, MLM_EXPORT, MPFROMP(&exportPoint), MPFROMP(&count)));
+        count = transferSize;
+        ULONG actual = 0;
+        if (exported != 0 && (DosWrite(file, transferBuffer, exported, &actual) != NO_ERROR || actual != exported)) {
+            written = FALSE;
+            break;
+        }
+        if (exported == 0 || static_cast<ULONG>(exportPoint) >= limit) break;
+    }
+    DosFreeMem(transferBuffer);
+    return written;
+}
+
+bool CopyText(std::string& text)
+{
+    text.clear();
+    // Large transfers: the copy is taken while the user waits, so it must
+    // be as quick as the control can give it. The text's length counts
+    // characters and line breaks, not the bytes they take, so the copy
+    // grows until the control has no more to give.
+    constexpr ULONG chunk = 1 << 20;
+    IPT exportPoint = 0;
+    try {
+        for (;;) {
+            const std::size_t used = text.size();
+            text.resize(used + chunk);
+            ULONG count = chunk;
+            WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(text.data() + used), MPFROMLONG(chunk));
+            const ULONG exported =
+                LONGFROMMR(WinSendMsg(hwndEdit, MLM_EXPORT, MPFROMP(&exportPoint), MPFROMP(&count)));
+            text.resize(used + exported);
+            if (exported == 0) break;
+        }
+    } catch (const std::bad_alloc&) {
+        text.clear();
+        return false;
+    }
+    return true;
+}
+
+bool CopyTextInto(char* buffer, std::size_t capacity, std::size_t& used)
+{
+    used = 0;
+    IPT exportPoint = 0;
+    for (;;) {
+        const std::size_t room = capacity - used;
+        if (room == 0) {
+            // Full: the text fits only if nothing is left to give.
+            char probe;
+            ULONG count = 1;
+            WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(&probe), MPFROMLONG(1));
+            return LONGFROMMR(WinSendMsg(hwndEdit, MLM_EXPORT, MPFROMP(&exportPoint), MPFROMP(&count))) == 0;
+        }
+        ULONG count = room > (1u << 30) ? (1u << 30) : static_cast<ULONG>(room);
+        WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(buffer + used), MPFROMLONG(count));
+        const ULONG exported = LONGFROMMR(WinSendMsg(hwndEdit, MLM_EXPORT, MPFROMP(&exportPoint), MPFROMP(&count)));
+        if (exported == 0) return true;
+        used += exported;
+    }
+}
+
+std::size_t TextCopySize()
+{
+    const std::size_t length = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr));
+    const std::size_t lines = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYLINECOUNT, nullptr, nullptr));
+    return length + lines;
+}
+
+DiskVersion CompareDiskVersion()
+{
+    if (!seenVersion.known || fileName[0] == '\0') return DiskVersion::Same;
+    const Version now = CurrentVersion();
+    if (SameVersion(now, seenVersion)) return DiskVersion::Same;
+    return now.present ? DiskVersion::Changed : DiskVersion::Missing;
+}
+
+void AcceptDiskVersion(bool forSave)
+{
+    seenVersion = CurrentVersion();
+    if (forSave) baseVersion = seenVersion;
+}
+
+bool SaveWouldOverwriteChange()
+{
+    if (!baseVersion.known || !baseVersion.present || fileName[0] == '\0') return false;
+    const Version now = CurrentVersion();
+    return now.present && !SameVersion(now, baseVersion);
+}
+
+BOOL QueryBaseVersion(FILEIDENTITY& identity, bool& present)
+{
+    if (!baseVersion.known) return FALSE;
+    identity = baseVersion.identity;
+    present = baseVersion.present;
+    return TRUE;
+}
+
+void AdoptBaseVersion(const FILEIDENTITY& identity, bool present)
+{
+    if (fileName[0] == '\0') return;
+    baseVersion.known = true;
+    baseVersion.present = present;
+    baseVersion.identity = identity;
+    seenVersion = baseVersion;
 }

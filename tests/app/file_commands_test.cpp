@@ -418,8 +418,14 @@ TEST_F(FileCommandsTest, UneditedFilesRoundTripByteForByte)
             EXPECT_TRUE(script.finished());
         }
         EXPECT_EQ(EditText().size(), file.bytes.size());
+        // Another program's change is written over only when the user says so.
         WriteFile(Path("f.cmd"), "clobbered in between, and longer than every file above? no, but it differs");
+        ModalScript script;
+        script.onMessageBox()
+            .expectText(Path("f.cmd") + " was changed by another program since Quillet loaded or saved it. Save over it?")
+            .answer(MBID_YES);
         Command(110);
+        EXPECT_TRUE(script.finished());
         EXPECT_EQ(ReadFile(Path("f.cmd")), file.bytes);
     }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <regex>
@@ -104,4 +105,84 @@ TEST(Layering, NoFilesIncludeEachOther)
     };
     for (const auto& [unit, targets] : edges)
         if (state[unit] == 0) visit(unit);
+}
+
+namespace {
+
+// Every file of the application and of the tests, with its path from the
+// source folder.
+std::vector<std::pair<std::string, std::string>> ReadSourcesUnder(const std::vector<std::string>& folders)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& folder : folders) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(QUILLET_SOURCE_DIR) / folder)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension != ".h" && extension != ".cpp") continue;
+            std::ifstream in(entry.path());
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            files.emplace_back(fs::relative(entry.path(), QUILLET_SOURCE_DIR).string(), std::move(text));
+        }
+    }
+    return files;
+}
+
+std::string WithoutComments(const std::string& text)
+{
+    return std::regex_replace(text, std::regex(R"(//[^\n]*)"), "");
+}
+
+}  // namespace
+
+// A write into fileName: an element assigned, or the buffer filled by a copy.
+const char* const kNameWrite = R"((\bfileName\s*\[[^\]]*\]\s*=[^=])|((strcpy|strncpy|strcat|strncat|memcpy|memmove|memset|snprintf|sprintf)\s*\(\s*(::)?fileName\b))";
+
+// The document has one owner: only it writes the name, the changed mark and
+// the title, and only it moves text between a file and the edit control.
+// The tests go through it too.
+TEST(Layering, OnlyTheDocumentWritesItsNameMarkTitleAndText)
+{
+    struct Rule {
+        const char* what;
+        std::regex pattern;
+        std::vector<std::string> folders;
+        std::set<std::string> allowed;
+    };
+    const std::vector<std::string> application = {"state", "framework", "editing", "settings", "procedures",
+                                                  "mainwin"};
+    std::vector<std::string> everywhere = application;
+    everywhere.push_back("tests");
+    const std::vector<Rule> rules = {
+        {"writes fileName",
+         std::regex(kNameWrite),
+         everywhere,
+         // The variable's initial value, given where it is defined; and this
+         // file, which holds examples of what it looks for.
+         {"state/Document.cpp", "state/EditorState.cpp", "tests/app/layering_test.cpp"}},
+        {"sets the changed mark", std::regex(R"(\bMLM_SETCHANGED\b)"), application, {"state/Document.cpp"}},
+        {"moves text between a file and the edit control",
+         std::regex(R"(\bMLM_(IMPORT|EXPORT|SETIMPORTEXPORT|SETIMPORTSIZE)\b)"), application, {"state/Document.cpp"}},
+        {"sets the main window's title", std::regex(R"(WinSetWindowText\s*\(\s*(::)?hwndFrame\b)"), application,
+         // A new frame starts with an empty title, before there is a document.
+         {"state/Document.cpp", "framework/TWindow.cpp"}},
+    };
+    int filesRead = 0;
+    for (const Rule& rule : rules) {
+        for (const auto& [path, text] : ReadSourcesUnder(rule.folders)) {
+            ++filesRead;
+            if (rule.allowed.count(path) != 0) continue;
+            EXPECT_FALSE(std::regex_search(WithoutComments(text), rule.pattern)) << path << " " << rule.what;
+        }
+    }
+    EXPECT_GT(filesRead, 0);
+}
+
+// The check itself sees each kind of write it is there to catch.
+TEST(Layering, TheOneWriterCheckSeesEachKindOfWrite)
+{
+    const std::regex name(R"((\bfileName\s*\[[^\]]*\]\s*=[^=])|((strcpy|strncpy|strcat|strncat|memcpy|memmove|memset|snprintf|sprintf)\s*\(\s*(::)?fileName\b))");
+    for (const char* write : {"fileName[0] = '\\0';", "std::strcpy(fileName, path);", "memset(::fileName, 0, 9);",
+                              "std::snprintf(fileName, 256, \"%s\", p);"})
+        EXPECT_TRUE(std::regex_search(std::string(write), name)) << write;
+    for (const char* read : {"if (fileName[0] == '\\0')", "std::strcpy(copy, fileName);", "note.fileName = x;"})
+        EXPECT_FALSE(std::regex_search(std::string(read), name)) << read;
 }

@@ -147,10 +147,20 @@ TEST(ProgramMessages, TableHoldsIdsZeroToThirtyOne)
         "'%s' is not a line number. Type a whole number from 1 to %lu.",
         "Cannot check the procedure: Regina's tokeniser could not run.",
         "The image would take the place of the procedure itself. Nothing was written.",
-        "", "", "", "", "", "", "", "",
+        "", "", "", "", "", "",
+        "%s was changed by another program. Load the new version?",
+        "%s was changed by another program. Load the new version? The changes made in Quillet would be lost.",
     };
     for (ULONG id = 0; id < 32; ++id) EXPECT_EQ(pm::res::LoadMessage(0, id), expected[id]) << "message " << id;
-    EXPECT_EQ(pm::res::LoadMessage(0, 32), std::nullopt);
+    // Messages past the first table: the document's.
+    const char* const document[] = {
+        "%s was changed by another program since Quillet loaded or saved it. Save over it?",
+        "%s was deleted or moved away. Quillet keeps the text and marks it changed, so that Save writes it back.",
+        "File: %s. Kept: %s.",
+        "A changed text could not be kept in %s: %s",
+    };
+    for (ULONG id = 32; id < 36; ++id) EXPECT_EQ(pm::res::LoadMessage(0, id), document[id - 32]) << "message " << id;
+    EXPECT_EQ(pm::res::LoadMessage(0, 36), std::nullopt);
 
     char buffer[256];
     EXPECT_EQ(WinLoadMessage(0, 0, 16, sizeof buffer, buffer), 68);

@@ -12,6 +12,7 @@
 #include "help/help_query.h"
 #include "procedures/RunProcedure.h"
 #include "resources/ids.h"
+#include "state/Document.h"
 #include "state/EditorState.h"
 
 #include "pm/mle.h"
@@ -104,7 +105,7 @@ protected:
         fs::current_path(previousDirectory);
         AppFixture::TearDown();
         runSessionId = 0;
-        fileName[0] = '\0';
+        SetFileName(nullptr);
         runArguments[0] = '\0';
         exitShell = 1;
         startAsPM = 0;
@@ -366,7 +367,7 @@ TEST(RunParameters, TextAndStartRecordForEachCase)
     };
     const std::string savedFile = fileName;
     for (const Case& test : cases) {
-        std::strcpy(fileName, test.file);
+        SetFileName(test.file);
         std::strcpy(runArguments, test.arguments);
         exitShell = test.exit;
         startAsPM = test.pm;
@@ -387,14 +388,13 @@ TEST(RunParameters, TextAndStartRecordForEachCase)
     }
     // The longest path there is, every character a quote, with the longest
     // arguments: it fits.
-    std::memset(fileName, '"', 255);
-    fileName[255] = '\0';
+    SetFileName(std::string(255, '"').c_str());
     std::memset(runArguments, 'a', 79);
     runArguments[79] = '\0';
     char parameters[kRunParameterSize];
     EXPECT_TRUE(BuildRunParameters(parameters, sizeof parameters));
     EXPECT_EQ(std::strlen(parameters), kRunParameterSize - 1);
-    std::strcpy(fileName, savedFile.c_str());
+    SetFileName(savedFile.c_str());
     runArguments[0] = '\0';
     exitShell = 1;
     startAsPM = 0;
@@ -426,7 +426,7 @@ TEST_F(RunProcedureTest, ProceduresRunForRealWithTheirArgumentsUntouched)
         fs::create_directories(procedure.parent_path());
         WriteFile(procedure.string(), kReporter);
         fs::remove(procedure.parent_path() / "result.txt");
-        std::strcpy(fileName, procedure.c_str());
+        SetFileName(procedure.c_str());
         startAsPM = test.pm;
         RunWith([&](ModalScript::Step& step) { step.check(RUN_EXIT_SHELL, true).setText(RUN_ARGUMENTS, arguments).press(BTN_RUN); });
         WaitForRun();

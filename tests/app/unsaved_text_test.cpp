@@ -1,6 +1,6 @@
 // Unsaved text is never lost: not to Cancel at exit, not to a Yes whose save
-// did not happen, not to Undo right after a load, and not to the program
-// being ended from outside, whose text is kept and offered at the next start.
+// did not happen, and not to Undo right after a load. The text kept when the
+// program is ended from outside has tests of its own.
 #include "AppFixture.h"
 
 #include "EditControl.h"
@@ -14,7 +14,6 @@
 
 #include "resources/ids.h"
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -26,8 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const changedQuestion = "The file has changed, do you want to save it?";
-const char* const keptTextQuestion =
-    "Quillet was ended before a changed text was saved, and kept that text. Open it? No throws it away.";
 
 bool Changed() { return LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr)) != 0; }
 
@@ -58,8 +55,6 @@ protected:
         PmPumpMessages();
     }
     void Exit() { Command(CMD_EXIT); }
-
-    std::string KeptText() const { return folder + "/RECOVER.CMD"; }
 };
 
 // Cancel, and Yes whose Save As is cancelled, keep the program, the text and
@@ -176,83 +171,6 @@ TEST_F(UnsavedTextTest, UndoCannotTakeBackALoad)
     EXPECT_TRUE(undoable()) << "after Import";
     WinSendMsg(hwndEdit, MLM_UNDO, nullptr, nullptr);
     EXPECT_EQ(EditText(), "say 'b'\r\n");
-}
-
-// SIGTERM (as a logout or `kill` sends it) with a changed text: the text is
-// kept, the loop ends without a question, and the next start offers it.
-TEST_F(UnsavedTextTest, TextChangedWhenEndedFromOutsideIsOfferedAtTheNextStart)
-{
-    WriteFile(Path("proc.cmd"), "say 1\n");
-    for (ULONG answer : {ULONG(MBID_YES), ULONG(MBID_NO)}) {
-        SCOPED_TRACE(answer == MBID_YES ? "Yes" : "No");
-        StartProgram(Path("proc.cmd"));
-        WinSendMsg(hwndEdit, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(0));
-        Type("/* edited */\n");
-        raise(SIGTERM);
-        PmPumpMessages();
-        EXPECT_TRUE(QuitIsQueued());
-        EXPECT_EQ(ReadFile(KeptText()), "/* edited */\nsay 1\n");
-        {
-            ModalScript none;  // no question while the session ends
-            StopProgram();
-            EXPECT_TRUE(none.finished());
-        }
-        EXPECT_EQ(ReadFile(Path("proc.cmd")), "say 1\n") << "the file itself is untouched";
-        ResetEditorState();  // the next start is a new process
-
-        {
-            ModalScript script;
-            script.onMessageBox().expectText(keptTextQuestion).expectTitle("Quillet").answer(answer);
-            StartProgram();
-            EXPECT_TRUE(script.finished());
-        }
-        if (answer == MBID_YES) {
-            EXPECT_EQ(EditText(), "/* edited */\nsay 1\n");
-            EXPECT_STREQ(fileName, Path("proc.cmd").c_str());
-            EXPECT_TRUE(Changed());
-        } else {
-            EXPECT_EQ(EditText(), "");
-            EXPECT_STREQ(fileName, "");
-        }
-        EXPECT_FALSE(fs::exists(KeptText())) << "either answer removes it";
-        WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMSHORT(FALSE), nullptr);
-        StopProgram();
-        ResetEditorState();
-        // Offered once only.
-        ModalScript none;
-        StartProgram();
-        EXPECT_TRUE(none.finished());
-        StopProgram();
-    }
-}
-
-// A kept text that does not read back as it was written is never offered;
-// an unchanged text is not kept at all.
-TEST_F(UnsavedTextTest, ADamagedOrUnneededKeptTextIsNeverOffered)
-{
-    StartProgram();
-    Type("one\ntwo\n");
-    raise(SIGTERM);
-    PmPumpMessages();
-    StopProgram();
-    ASSERT_TRUE(fs::exists(KeptText()));
-    fs::resize_file(KeptText(), 3);
-    ResetEditorState();
-    {
-        ModalScript none;
-        StartProgram();
-        EXPECT_TRUE(none.finished());
-        EXPECT_EQ(EditText(), "");
-    }
-    StopProgram();
-
-    fs::remove(KeptText());
-    StartProgram();
-    raise(SIGTERM);  // nothing changed
-    PmPumpMessages();
-    EXPECT_TRUE(QuitIsQueued());
-    StopProgram();
-    EXPECT_FALSE(fs::exists(KeptText()));
 }
 
 }  // namespace

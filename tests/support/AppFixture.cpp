@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "framework/PMApp.h"
+#include "state/Document.h"
 #include "state/EditorState.h"
 #include "mainwin/TMyWindow.h"
 
@@ -28,6 +29,7 @@ struct ProcessState {
     std::optional<std::string> userIni;
     std::optional<std::string> configHome;
     std::optional<std::string> cacheHome;
+    std::optional<std::string> stateHome;
     std::filesystem::path workingDirectory;
 };
 
@@ -51,7 +53,7 @@ ProcessState foundState;
 
 void AppFixture::SetUp()
 {
-    foundState = {Variable("USER_INI"), Variable("XDG_CONFIG_HOME"), Variable("XDG_CACHE_HOME"),
+    foundState = {Variable("USER_INI"), Variable("XDG_CONFIG_HOME"), Variable("XDG_CACHE_HOME"), Variable("XDG_STATE_HOME"),
                   std::filesystem::current_path()};
     // A test starts from the program's initial values, whatever the test
     // before it left behind.
@@ -67,6 +69,8 @@ void AppFixture::SetUp()
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     // So is the cache, where the help manager keeps its help collection.
     setenv("XDG_CACHE_HOME", (folder + "/cache").c_str(), 1);
+    // Kept texts that find no Quillet folder go here.
+    setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
     // As an installer would: the settings file lives in the test's folder.
     PrfWriteProfileString(HINI_USERPROFILE, "Quillet", "Directory", folder.c_str());
     GuardUnscriptedModals(true);
@@ -88,6 +92,7 @@ void AppFixture::TearDown()
     Restore("USER_INI", foundState.userIni);
     Restore("XDG_CONFIG_HOME", foundState.configHome);
     Restore("XDG_CACHE_HOME", foundState.cacheHome);
+    Restore("XDG_STATE_HOME", foundState.stateHome);
     ResetEditorState();
 }
 
@@ -96,7 +101,7 @@ void AppFixture::StartProgram(const std::string& startupFile)
     if (!startupFile.empty()) {
         char full[256];
         if (DosQueryPathInfo(startupFile.c_str(), FIL_QUERYFULLNAME, full, sizeof full) == NO_ERROR)
-            std::strcpy(fileName, full);
+            SetFileName(full);
     }
     HMODULE module;
     ASSERT_EQ(DosLoadModule(loadErrorBuffer, sizeof loadErrorBuffer, "BPMCC", &module), NO_ERROR);

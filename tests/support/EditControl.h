@@ -2,6 +2,7 @@
 // text as it would be saved, the selection, and a start from a file.
 #pragma once
 
+#include "state/Document.h"
 #include "state/EditorState.h"
 
 #include "pm/mle.h"
@@ -44,7 +45,7 @@ inline IPT TextLength() { return static_cast<IPT>(LONGFROMMR(WinSendMsg(hwndEdit
 // shared state: the document's name, the search state, the colours.
 inline void ForgetDocumentAndSearch()
 {
-    fileName[0] = '\0';
+    SetFileName(nullptr);
     searchText[0] = '\0';
     const ULONG initialOptions[5] = {1, 0, 0, 1, 1};
     std::memcpy(searchOptions, initialOptions, sizeof searchOptions);

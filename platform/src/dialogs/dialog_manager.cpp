@@ -8,6 +8,7 @@
 // way out.
 #include "dialogs/dialog_keys.h"
 #include "dialogs/dialog_state.h"
+#include "window/session_end.h"
 #include "window/wm.h"
 
 #include <QWidget>
@@ -100,6 +101,11 @@ ULONG WinProcessDlg(HWND hwndDlg)
         return DID_ERROR;
     }
     HWND owner = OwnerOf(hwndDlg);
+    // Told to end from outside, nobody is there to answer a dialog.
+    if (SessionEnding() && !state->dismissed) {
+        state->result = DID_ERROR;
+        state->dismissed = true;
+    }
     // Dismissed while it was initialised: it is never shown.
     if (!state->dismissed) {
         ShowAndActivate(hwndDlg);

@@ -5,6 +5,7 @@
 #include "dialogs/dialog_keys.h"
 #include "window/frame.h"
 #include "window/window_table.h"
+#include "window/session_end.h"
 #include "window/wm.h"
 
 #include "pm/testhooks.h"
@@ -15,6 +16,8 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <map>
 
 namespace pm {
@@ -211,6 +214,12 @@ using namespace pm;
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULONG flStyle)
 {
     EnsureApplication();
+    if (SessionEnding()) {
+        // Told to end from outside: a box would hold the program up with
+        // nobody there to answer it. What it would have said is not lost.
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, pszText ? pszText : "");
+        return MBID_ERROR;
+    }
     if (!FindClass(ClassKey(WC_FRAME))) RegisterBuiltinClasses();
     HWND box = BuildBox(hwndOwner, pszText, pszCaption, idWindow, flStyle);
     if (!box) return MBID_ERROR;

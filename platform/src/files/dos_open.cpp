@@ -5,6 +5,7 @@
 #include "files/path_parts.h"
 #include "files/replacing_handles.h"
 #include "pm/dosfile.h"
+#include "pm/dosuser.h"
 
 #include <QtGlobal>
 
@@ -143,7 +144,7 @@ APIRET OpenPlain(std::string path, ULONG ifExists, ULONG ifNew, ULONG access, UL
     // Opening a pipe without a partner would block the program; the flag is
     // taken off again once the file is open.
     const int flags = accessFlags[access] | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    const mode_t mode = (attribute & FILE_READONLY) ? 0444 : 0666;
+    const mode_t mode = ((attribute & FILE_READONLY) ? 0444 : 0666) & ((attribute & FILE_PRIVATE) ? 0600 : 0777);
     if (ifNew == OPEN_ACTION_CREATE_IF_NEW && !FinalTarget(path, path))
         return ErrorOfErrno(errno, ERROR_OPEN_FAILED);
 

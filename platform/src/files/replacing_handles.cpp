@@ -1,6 +1,7 @@
 #include "files/replacing_handles.h"
 
 #include "files/file_replacement.h"
+#include "pm/dosuser.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -51,7 +52,7 @@ void ForgetStale(int fd)
 int OpenReplacingHandle(const std::string& target, ULONG cbFile, ULONG attribute, HFILE* phf)
 {
     FileReplacement::Options options;
-    options.newFileMode = (attribute & FILE_READONLY) ? 0444 : 0666;
+    options.newFileMode = ((attribute & FILE_READONLY) ? 0444 : 0666) & ((attribute & FILE_PRIVATE) ? 0600 : 0777);
     options.mayWriteInPlace = true;
     {
         std::lock_guard<std::mutex> hold(handlesLock);

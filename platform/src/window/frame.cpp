@@ -120,6 +120,17 @@ void FrameWidget::resizeEvent(QResizeEvent* event)
     LayoutClient(hwnd);
 }
 
+void FrameWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The client hears of it once the event is over, as a message of its
+    // own: what it does then (a question to the user) must not run inside
+    // Qt's activation.
+    if (event->type() == QEvent::ActivationChange)
+        if (HWND client = WinWindowFromID(hwnd, FID_CLIENT))
+            WinPostMsg(client, WM_ACTIVATE, MPFROMSHORT(isActiveWindow() ? TRUE : FALSE), MPFROMHWND(hwnd));
+}
+
 void FrameWidget::keyPressEvent(QKeyEvent* event)
 {
     CharMessage message = CharMessageFromKey(*event);

@@ -17,8 +17,13 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace pm {
@@ -31,6 +36,55 @@ QMetaObject::Connection commitConnection;
 struct sigaction previousTerm {};
 struct sigaction previousHup {};
 bool ending = false;
+bool endRequested = false;
+
+// What keeps the promise to end within two seconds when something on the way
+// out hangs (a handler that waits, a file system that does not answer): the
+// clients have kept their data by then, so ending the process loses nothing.
+struct Watchdog {
+    std::mutex lock;
+    std::condition_variable changed;
+    unsigned generation = 0;
+    bool armed = false;
+};
+Watchdog& TheWatchdog()
+{
+    static auto* watchdog = new Watchdog;  // never destroyed: a detached thread may still wait on it
+    return *watchdog;
+}
+constexpr auto endingTime = std::chrono::milliseconds(1800);
+
+void ArmWatchdog()
+{
+    Watchdog& watchdog = TheWatchdog();
+    unsigned generation;
+    {
+        std::lock_guard<std::mutex> hold(watchdog.lock);
+        if (watchdog.armed) return;
+        watchdog.armed = true;
+        generation = ++watchdog.generation;
+    }
+    std::thread([generation] {
+        Watchdog& watchdog = TheWatchdog();
+        std::unique_lock<std::mutex> hold(watchdog.lock);
+        if (watchdog.changed.wait_for(hold, endingTime, [&] { return watchdog.generation != generation; })) return;
+        std::fputs("the program did not end in time after it was told to end; ending it now\n", stderr);
+        std::fflush(stderr);
+        _exit(1);
+    }).detach();
+}
+
+void DisarmWatchdog()
+{
+    Watchdog& watchdog = TheWatchdog();
+    {
+        std::lock_guard<std::mutex> hold(watchdog.lock);
+        if (!watchdog.armed) return;
+        watchdog.armed = false;
+        ++watchdog.generation;
+    }
+    watchdog.changed.notify_all();
+}
 
 void OnSignal(int)
 {
@@ -49,7 +103,11 @@ void EndFromOutside()
     ending = true;
     for (HWND frame : TopLevelFrames())
         if (HWND client = WinWindowFromID(frame, FID_CLIENT)) WinSendMsg(client, WM_SAVEAPPLICATION, nullptr, nullptr);
+    // From here on nobody is there to answer: modal loops end with the quit
+    // message, and no box or dialog is shown any more.
+    endRequested = true;
     WinPostMsg(0, WM_QUIT, nullptr, nullptr);
+    ArmWatchdog();
     ending = false;
 }
 
@@ -97,8 +155,16 @@ void StartWatchingForSessionEnd()
         });
 }
 
+bool SessionEnding()
+{
+    return endRequested;
+}
+
 void StopWatchingForSessionEnd()
 {
+    // The way out was reached: the program ends in time.
+    DisarmWatchdog();
+    endRequested = false;
     if (signalPipe[0] < 0) return;
     sigaction(SIGTERM, &previousTerm, nullptr);
     sigaction(SIGHUP, &previousHup, nullptr);

@@ -1,0 +1,212 @@
+// Changes to the file made by another program while the user was elsewhere:
+// noticed when the window is active again and before every Save, never
+// overwritten unseen.
+#include "AppFixture.h"
+
+#include "EditControl.h"
+#include "FileContents.h"
+
+#include "state/EditorState.h"
+
+#include "pm/mle.h"
+#include "pm/testhooks.h"
+
+#include "resources/ids.h"
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Changed() { return LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr)) != 0; }
+
+void Type(const std::string& text) { WinSendMsg(hwndEdit, MLM_INSERT, MPFROMP(text.c_str()), nullptr); }
+
+constexpr ULONG loseStyle = MB_YESNO | MB_WARNING | MB_DEFBUTTON2 | MB_MOVEABLE;
+
+class DiskVersionTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        file = folder + "/proc.cmd";
+        WriteFile(file, "say 'mine'\r\n");
+        StartProgram(file);
+    }
+
+    // The user works in another window (the About box here) while change
+    // happens, and comes back; what the script says next is asked then.
+    void Elsewhere(ModalScript& script, std::function<void()> change)
+    {
+        script.onDialog(DLG_ABOUT).run([change](HWND) { change(); }).press(DID_OK);
+    }
+    void ComeBack() { Command(CMD_ABOUT); }
+
+    static void Expect(ModalScript& script, const std::string& text, ULONG style, ULONG answer)
+    {
+        script.onMessageBox().expectText(text).expectStyle(style).answer(answer);
+    }
+    std::string Changed_() const { return file + " was changed by another program. Load the new version?"; }
+    std::string ChangedLose() const
+    {
+        return file + " was changed by another program. Load the new version? The changes made in Quillet would be lost.";
+    }
+    std::string SaveOver() const
+    {
+        return file + " was changed by another program since Quillet loaded or saved it. Save over it?";
+    }
+    void Theirs(const std::string& text) const
+    {
+        // Another editor saves as careful editors do: a new file renamed over
+        // the old one.
+        WriteFile(file + ".new", text);
+        fs::rename(file + ".new", file);
+    }
+    void Discard() { WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMSHORT(FALSE), nullptr); }
+
+    std::string file;
+};
+
+// Unchanged text: Yes loads the new version, unchanged; No keeps the text and
+// asks no more until the file changes again.
+TEST_F(DiskVersionTest, AnUnchangedTextIsOfferedTheNewVersion)
+{
+    {
+        ModalScript script;
+        Elsewhere(script, [&] { WriteFile(file, "say 'theirs'\r\n"); });
+        Expect(script, Changed_(), MB_YESNO | MB_QUERY | MB_MOVEABLE, MBID_NO);
+        ComeBack();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(EditText(), "say 'mine'\r\n");
+    {
+        ModalScript script;
+        Elsewhere(script, [] {});
+        ComeBack();
+        EXPECT_TRUE(script.finished()) << "asked once per change";
+    }
+    {
+        ModalScript script;
+        Elsewhere(script, [&] { Theirs("say 'theirs again'\r\n"); });
+        Expect(script, Changed_(), MB_YESNO | MB_QUERY | MB_MOVEABLE, MBID_YES);
+        ComeBack();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(EditText(), "say 'theirs again'\r\n");
+    EXPECT_FALSE(Changed());
+    EXPECT_STREQ(fileName, file.c_str());
+}
+
+// Changed text: the question says what would be lost, with No first; No
+// keeps the user's text, and Save then asks before it writes over theirs.
+TEST_F(DiskVersionTest, AChangedTextIsNotDroppedForTheNewVersion)
+{
+    Type("/* mine */ ");
+    {
+        ModalScript script;
+        Elsewhere(script, [&] { Theirs("say 'theirs'\r\n"); });
+        Expect(script, ChangedLose(), loseStyle, MBID_NO);
+        ComeBack();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(EditText(), "/* mine */ say 'mine'\r\n");
+    EXPECT_TRUE(Changed());
+    {
+        ModalScript script;
+        Expect(script, SaveOver(), loseStyle, MBID_NO);
+        Command(CMD_SAVE);
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(ReadFile(file), "say 'theirs'\r\n");
+    EXPECT_TRUE(Changed());
+    {
+        ModalScript script;
+        Expect(script, SaveOver(), loseStyle, MBID_YES);
+        Command(CMD_SAVE);
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(ReadFile(file), "/* mine */ say 'mine'\r\n");
+    EXPECT_FALSE(Changed());
+    // Saved, the file is the text's again: the next Save asks nothing.
+    Type("x");
+    ModalScript none;
+    Command(CMD_SAVE);
+    EXPECT_TRUE(none.finished());
+}
+
+// A change made while the user stayed in the window is caught by Save.
+TEST_F(DiskVersionTest, SaveAsksBeforeItWritesOverAnotherProgramsChange)
+{
+    Type("/* mine */ ");
+    WriteFile(file, "say 'theirs'\r\n");
+    ModalScript script;
+    Expect(script, SaveOver(), loseStyle, MBID_NO);
+    Command(CMD_SAVE);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(ReadFile(file), "say 'theirs'\r\n");
+    Discard();
+}
+
+// A file deleted or moved away: said once, the text is kept and marked
+// changed, and Save writes it back without asking.
+TEST_F(DiskVersionTest, ADeletedFileIsSaidOnceAndSaveWritesItBack)
+{
+    for (bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved away" : "deleted");
+        {
+            ModalScript script;
+            Elsewhere(script, [&] { moved ? fs::rename(file, file + ".moved") : void(fs::remove(file)); });
+            Expect(script,
+                   file + " was deleted or moved away. Quillet keeps the text and marks it changed, so that Save "
+                          "writes it back.",
+                   MB_OK | MB_INFORMATION | MB_MOVEABLE, MBID_OK);
+            ComeBack();
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_TRUE(Changed());
+        EXPECT_EQ(EditText(), "say 'mine'\r\n");
+        {
+            ModalScript script;
+            Elsewhere(script, [] {});
+            ComeBack();
+            Command(CMD_SAVE);
+            EXPECT_TRUE(script.finished()) << "said once, and Save asks nothing";
+        }
+        EXPECT_EQ(ReadFile(file), "say 'mine'\r\n");
+        EXPECT_FALSE(Changed());
+    }
+}
+
+// A kept text offered after its file changed on the disk: taking it is not
+// a licence to write over the newer file unseen.
+TEST_F(DiskVersionTest, AKeptTextWhoseFileChangedSinceAsksBeforeSave)
+{
+    Type("/* kept */ ");
+    raise(SIGTERM);
+    PmPumpMessages();
+    StopProgram();
+    ResetEditorState();
+    Theirs("say 'a line added later'\r\n");
+    {
+        ModalScript script;
+        script.onMessageBox().answer(MBID_YES);  // the kept text's offer
+        // The window, active again once the offer is answered, sees the
+        // change made since the text was kept.
+        Expect(script, ChangedLose(), loseStyle, MBID_NO);
+        StartProgram();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(EditText(), "/* kept */ say 'mine'\r\n");
+    ModalScript script;
+    Expect(script, SaveOver(), loseStyle, MBID_NO);
+    Command(CMD_SAVE);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(ReadFile(file), "say 'a line added later'\r\n");
+    Discard();
+}
+
+}  // namespace
