@@ -62,13 +62,10 @@ void ShowCheckDialog(HWND client, USHORT titleId, const std::string& summary, co
 }
 
 // The editor's text, in the document's own bytes. Writing it out is no save:
-// the text stays as changed as it was.
+// the document leaves the changed mark as it was.
 bool WriteEditorText(HFILE file)
 {
-    const bool changed = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr)) != 0;
-    const bool written = WriteDocument(file) != FALSE;
-    WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMSHORT(changed ? TRUE : FALSE), nullptr);
-    return written;
+    return WriteDocument(file) != FALSE;
 }
 
 bool FileExists(const std::string& path)
