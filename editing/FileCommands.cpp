@@ -204,9 +204,11 @@ BOOL SaveFile(HWND owner)
     DosSetBackupDirectory(iniDirectory);
     HFILE file;
     ULONG action;
-    if (DosOpen(fileName, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
-                OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY | OPEN_FLAGS_REPLACE_ON_CLOSE, nullptr) != NO_ERROR) {
-        ShowTableMessage(owner, MSG_CANNOT_OPEN_OUTPUT);
+    const APIRET opened = DosOpen(fileName, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+                                  OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY | OPEN_FLAGS_REPLACE_ON_CLOSE, nullptr);
+    if (opened != NO_ERROR) {
+        // A disk too full for the backup of the old text is a write that failed.
+        ShowTableMessage(owner, opened == ERROR_DISK_FULL ? MSG_CANNOT_WRITE : MSG_CANNOT_OPEN_OUTPUT);
         return FALSE;
     }
     BOOL written = WriteDocument(file);
@@ -255,9 +257,9 @@ BOOL SaveFileAs(HWND owner)
 {
     char candidate[256];
     std::strcpy(candidate, fileName);
+    ULONG action = 0;
     for (;;) {
         if (AskSaveFileName(candidate) == 0) return FALSE;
-        ULONG action;
         if (!ProbeOutputFile(candidate, action)) {
             ShowTableMessage(owner, MSG_CANNOT_OPEN_OUTPUT);
             return FALSE;
@@ -269,7 +271,11 @@ BOOL SaveFileAs(HWND owner)
         if (answer == MBID_CANCEL) return FALSE;
     }
     SetFileName(candidate);
-    return SaveFile(owner);
+    if (SaveFile(owner)) return TRUE;
+    // The empty file that the check above made for a new name goes again:
+    // a failed Save As leaves nothing behind.
+    if (action != FILE_EXISTED) DosDelete(candidate);
+    return FALSE;
 }
 
 ULONG AskSaveFileName(char (&name)[256])

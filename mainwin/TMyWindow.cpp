@@ -2,6 +2,7 @@
 
 #include "editing/EditCommands.h"
 #include "editing/FileCommands.h"
+#include "editing/InterruptedSaves.h"
 #include "editing/Recovery.h"
 #include "editing/SearchCommands.h"
 #include "editing/TSearchDlg.h"
@@ -71,6 +72,7 @@ TMyWindow::TMyWindow()
     startData.ObjectBuffLen = 100;
 
     OfferKeptText(::hwndClient);
+    OfferInterruptedSaves(::hwndClient);
 }
 
 TMyWindow::~TMyWindow()

@@ -291,6 +291,10 @@
 #define MSG_NOT_FOUND               19
 #define MSG_OFFER_RECOVERED_TEXT    20
 
+// Saves cut short (45-49)
+#define MSG_OFFER_INTERRUPTED_SAVE  45
+#define MSG_OLD_TEXT_KEPT_IN        46
+
 // ------------------------------------------------------------ help
 #define HELP_TABLE                  1000
 #define HELP_SUBTABLE               2000

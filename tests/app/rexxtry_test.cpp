@@ -350,3 +350,35 @@ TEST_F(RexxTryTest, AnEmptyFieldRunsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// A statement may start processes that leave everything that marks them as
+// its own: a POSIX session of their own, an empty environment, an ended
+// parent. The console's run ends without them; the program's end takes them
+// along, however they left, and leaves no child behind.
+TEST_F(RexxTryTest, NothingAStatementStartedOutlivesTheProgram)
+{
+    const struct {
+        const char* name;
+        const char* statement;
+    } cases[] = {
+        {"own session, empty environment", "'env -i setsid sleep 300 >/dev/null & echo $! >> escaped'"},
+        {"deaf to the polite signals",
+         "'env -i setsid sh -c \"trap \\\"\\\" HUP TERM; exec sleep 301\" >/dev/null & echo $! >> escaped'"},
+        {"orphan of a shell in its own session", "'env -i setsid sh -c \"sleep 302 >/dev/null & echo $! >> escaped\"'"},
+    };
+    InConsole([&](HWND dialog) {
+        for (const auto& test : cases) EXPECT_EQ(RunStatement(dialog, test.statement), "") << test.name;
+    });
+    std::vector<pid_t> escaped;
+    std::ifstream list(fs::path(folder) / "escaped");
+    for (pid_t pid; list >> pid;) escaped.push_back(pid);
+    ASSERT_EQ(escaped.size(), std::size(cases));
+    for (pid_t pid : escaped) EXPECT_TRUE(fs::exists("/proc/" + std::to_string(pid))) << pid << " did not outlive the run";
+    StopProgram();
+    for (pid_t pid : escaped) EXPECT_FALSE(fs::exists("/proc/" + std::to_string(pid))) << pid << " outlived the program";
+    EXPECT_TRUE(ChildrenOfThisProcess().empty()) << ChildrenDescribed();
+}
+
+}  // namespace
