@@ -10,6 +10,7 @@
 #include "pm/testhooks.h"
 #include "pm/win.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
