@@ -25,7 +25,10 @@ HWND Control()
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         const HAB hab = WinInitialize(0);
         WinCreateMsgQueue(hab, 0);
-        const HWND frame = WinCreateWindow(HWND_DESKTOP, WC_STATIC, "", 0, 0, 0, 400, 300, 0, HWND_TOP, 1, nullptr, nullptr);
+        static HWND frame = WinCreateWindow(HWND_DESKTOP, WC_STATIC, "", 0, 0, 0, 400, 300, 0, HWND_TOP, 1, nullptr, nullptr);
+        // The control lives for the whole run; it goes at the end, so that
+        // the leak check at exit sees only what an input left behind.
+        std::atexit([] { WinDestroyWindow(frame); });
         return WinCreateWindow(frame, WC_MLE, "", MLS_HSCROLL | MLS_VSCROLL, 0, 0, 400, 300, frame, HWND_TOP, 2, nullptr,
                                nullptr);
     }();
