@@ -76,9 +76,11 @@ bool WriteToFile(HWND owner, PCSZ path)
     DosSetBackupDirectory(iniDirectory);
     HFILE file;
     ULONG action;
-    if (DosOpen(path, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
-                OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY | OPEN_FLAGS_REPLACE_ON_CLOSE, nullptr) != NO_ERROR) {
-        ShowTableMessage(owner, MSG_CANNOT_OPEN_OUTPUT);
+    const APIRET opened = DosOpen(path, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+                                  OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY | OPEN_FLAGS_REPLACE_ON_CLOSE, nullptr);
+    if (opened != NO_ERROR) {
+        // A disk too full for the backup of the old text is a write that failed.
+        ShowTableMessage(owner, opened == ERROR_DISK_FULL ? MSG_CANNOT_WRITE : MSG_CANNOT_OPEN_OUTPUT);
         return false;
     }
     BOOL written = WriteDocument(file);
@@ -298,9 +300,9 @@ BOOL SaveFileAs(HWND owner)
 {
     char candidate[256];
     std::strcpy(candidate, fileName);
+    ULONG action = 0;
     for (;;) {
         if (AskSaveFileName(candidate) == 0) return FALSE;
-        ULONG action;
         if (!ProbeOutputFile(candidate, action)) {
             ShowTableMessage(owner, MSG_CANNOT_OPEN_OUTPUT);
             return FALSE;
@@ -312,8 +314,12 @@ BOOL SaveFileAs(HWND owner)
         if (answer != MBID_NO) return FALSE;
     }
     // The document takes the new name only once its text is there: a save
-    // that failed leaves the name and the title as they were.
-    if (!WriteToFile(owner, candidate)) return FALSE;
+    // that failed leaves the name and the title as they were, and the empty
+    // file that the check above made for a new name goes again.
+    if (!WriteToFile(owner, candidate)) {
+        if (action != FILE_EXISTED) DosDelete(candidate);
+        return FALSE;
+    }
     SetFileName(candidate);
     MarkSavedUnlessEmpty();
     return TRUE;

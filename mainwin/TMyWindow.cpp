@@ -3,6 +3,7 @@
 #include "editing/EditCommands.h"
 #include "editing/GoToLine.h"
 #include "editing/FileCommands.h"
+#include "editing/InterruptedSaves.h"
 #include "editing/Recovery.h"
 #include "editing/SearchCommands.h"
 #include "editing/TSearchDlg.h"
@@ -85,6 +86,7 @@ TMyWindow::TMyWindow()
 
     LoadStartupFile();
     OfferKeptText(::hwndClient);
+    OfferInterruptedSaves(::hwndClient);
     WinStartTimer(hab, ::hwndClient, keepTimer, 1000);
 }
 

@@ -307,6 +307,10 @@
 #define MSG_KEPT_TEXT_DETAIL        34
 #define MSG_KEPT_TEXT_NOT_WRITTEN   35
 
+// Saves cut short (45-49)
+#define MSG_OFFER_INTERRUPTED_SAVE  45
+#define MSG_OLD_TEXT_KEPT_IN        46
+
 // ------------------------------------------------------------ help
 #define HELP_TABLE                  1000
 #define HELP_SUBTABLE               2000

@@ -17,6 +17,7 @@ packages=(
   fonts-dejavu-core
   desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl shared-mime-info libglib2.0-bin
   man-db file dpkg-dev lintian
+  acl attr
 )
 if [ "${QUILLET_SETUP_BENCH:-0}" = 1 ]; then packages+=(vim-nox); fi
 

@@ -8,7 +8,8 @@
 // ".rex", ".rexx" or ".rx", or one whose first line begins with "/*") runs
 // with Regina's interpreter, the rest of the command line being its argument
 // string, untouched by any shell. Other programs of cmd.exe's own folder run
-// directly; any other command goes to /bin/sh. A procedure that cannot be
+// directly; any other command goes to /bin/sh, a quoted program name (as the
+// editor writes the file it runs) as a name only. A procedure that cannot be
 // found or run ends with exit code 127.
 //
 // At the prompt, "cd" and "chdir" change the folder, "set" and "export"
@@ -38,7 +39,9 @@ constexpr int kCannotRun = 127;
 
 // The program's path: itself if it names a folder, else the first executable
 // file of that name along PATH. Looking with access() costs far less than
-// letting execvp() try each folder with a whole execve().
+// letting execvp() try each folder with a whole execve(). An empty or
+// relative entry would search the current folder, where anybody's file may
+// stand: it is left out.
 std::string ProgramPath(const std::string& name)
 {
     if (name.find('/') != std::string::npos)
@@ -48,7 +51,7 @@ std::string ProgramPath(const std::string& name)
     while (!rest.empty()) {
         const std::size_t colon = rest.find(':');
         const std::string_view folder = rest.substr(0, colon);
-        if (!folder.empty()) {
+        if (!folder.empty() && folder.front() == '/') {
             const std::string candidate = std::string(folder) + "/" + name;
             if (access(candidate.c_str(), X_OK) == 0)
                 return candidate;
@@ -105,6 +108,24 @@ bool ExistsHere(const std::string& name)
     return name.find('/') == std::string::npos && stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool StartsQuoted(const std::string& command)
+{
+    const std::size_t first = command.find_first_not_of(" \t");
+    return first != std::string::npos && command[first] == '"';
+}
+
+// A quoted program name is a file name, however it reads: it reaches the
+// shell as the value of $0, never as text to parse, so "$(...)", backquotes,
+// ';' or a newline in a file or folder name run nothing. What follows it is
+// what the user typed and stays shell text, as at the prompt.
+[[noreturn]] void ExecQuotedProgram(const std::string& program, const std::string& rest)
+{
+    std::string script = "\"$0\"";
+    if (!rest.empty())
+        script += " " + rest;
+    ExecOrDie({"/bin/sh", "-c", script, program}, "the shell");
+}
+
 // Replaces this process with the command.
 [[noreturn]] void ExecCommand(const std::string& command)
 {
@@ -124,6 +145,8 @@ bool ExistsHere(const std::string& name)
             argv.push_back(std::move(word));
         ExecOrDie(argv, "the program");
     }
+    if (StartsQuoted(command))
+        ExecQuotedProgram(program.path.empty() ? words.first : program.path, words.rest);
     ExecOrDie({"/bin/sh", "-c", command}, "the shell");
 }
 

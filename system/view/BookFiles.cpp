@@ -1,6 +1,7 @@
 #include "BookFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHelpEngineCore>
 #include <QLockFile>
@@ -51,6 +52,47 @@ QString Locate(const QString& name, const QString& programFolder)
     return {};
 }
 
+namespace {
+
+// One attempt at opening the collection and registering the book in it.
+// damaged: the collection itself could not be used, so building it anew may help.
+Collection Register(const QString& collectionFile, const QFileInfo& book, bool& damaged)
+{
+    damaged = false;
+    const QString bookNamespace = QHelpEngineCore::namespaceName(book.absoluteFilePath());
+    if (bookNamespace.isEmpty()) return {{}, false, QStringLiteral("The book file is damaged.")};
+    QHelpEngineCore engine(collectionFile);
+    // Qt opens collections read-only unless told otherwise, and this one is
+    // ours to fill.
+    engine.setReadOnly(false);
+    damaged = true;
+    if (!engine.setupData()) return {{}, false, engine.error()};
+    const QString stamp = StampOf(book);
+    const bool current = engine.customValue(kStampKey).toString() == stamp
+        && engine.registeredDocumentations().contains(bookNamespace);
+    if (current) {
+        damaged = false;
+        return {collectionFile, false, {}};
+    }
+    for (const QString& registered : engine.registeredDocumentations()) engine.unregisterDocumentation(registered);
+    if (!engine.registerDocumentation(book.absoluteFilePath())) return {{}, false, engine.error()};
+    engine.setCustomValue(kStampKey, stamp);
+    if (engine.customValue(kStampKey).toString() != stamp) return {{}, false, QStringLiteral("The book's index cannot be written.")};
+    damaged = false;
+    return {collectionFile, true, {}};
+}
+
+// The collection and the search index that the help engine keeps beside it
+// in a hidden folder of the collection's name.
+void RemoveCollection(const QString& collectionFile)
+{
+    const QFileInfo collection(collectionFile);
+    QFile::remove(collectionFile);
+    QDir(collection.absolutePath() + "/." + collection.completeBaseName()).removeRecursively();
+}
+
+} // namespace
+
 Collection Prepare(const QString& bookFile)
 {
     const QFileInfo book(bookFile);
@@ -63,22 +105,15 @@ Collection Prepare(const QString& bookFile)
     lock.setStaleLockTime(30000);
     if (!lock.tryLock(10000)) return {{}, false, QStringLiteral("The book's index is held by another viewer.")};
 
-    QHelpEngineCore engine(collectionFile);
-    // Qt opens collections read-only unless told otherwise, and this one is
-    // ours to fill.
-    engine.setReadOnly(false);
-    if (!engine.setupData()) return {{}, false, engine.error()};
-    const QString stamp = StampOf(book);
-    const QString bookNamespace = QHelpEngineCore::namespaceName(book.absoluteFilePath());
-    if (bookNamespace.isEmpty()) return {{}, false, QStringLiteral("The book file is damaged.")};
-    const bool current = engine.customValue(kStampKey).toString() == stamp
-        && engine.registeredDocumentations().contains(bookNamespace);
-    if (current) return {collectionFile, false, {}};
-
-    for (const QString& registered : engine.registeredDocumentations()) engine.unregisterDocumentation(registered);
-    if (!engine.registerDocumentation(book.absoluteFilePath())) return {{}, false, engine.error()};
-    engine.setCustomValue(kStampKey, stamp);
-    return {collectionFile, true, {}};
+    bool damaged = false;
+    Collection collection = Register(collectionFile, book, damaged);
+    // The collection is only a cache of the book: one that cannot be read
+    // (a crash while it was written, a full disk, a stray write) is built anew.
+    if (damaged) {
+        RemoveCollection(collectionFile);
+        collection = Register(collectionFile, book, damaged);
+    }
+    return collection;
 }
 
 } // namespace BookFiles

@@ -447,3 +447,40 @@ TEST(StatementHistoryTest, KeepsTheLatestFifty)
 }
 
 }  // namespace
+
+namespace {
+
+// A statement may start processes that leave everything that marks them as
+// its own before their parent ends: a POSIX session of their own, an empty
+// environment. The statement ends without them (each writes its pid into a
+// file of its own once it has left); the program's end takes them along, and
+// leaves no child behind.
+TEST_F(RexxTryTest, NothingAStatementStartedOutlivesTheProgram)
+{
+    const char* const cases[] = {
+        // own session, empty environment
+        "'env -i setsid sh -c \"echo \\$\\$ > escaped.1; exec sleep 300\" >/dev/null & "
+        "while [ ! -s escaped.1 ]; do :; done'",
+        // deaf to the polite signals
+        "'env -i setsid sh -c \"trap \\\"\\\" HUP TERM; echo \\$\\$ > escaped.2; exec sleep 301\" >/dev/null & "
+        "while [ ! -s escaped.2 ]; do :; done'",
+        // the orphan of a shell in its own session
+        "'env -i setsid sh -c \"sleep 302 >/dev/null & echo \\$! > escaped.3\"'",
+    };
+    InConsole([&](HWND dialog) {
+        for (const char* statement : cases) EXPECT_EQ(RunStatement(dialog, statement), "") << statement;
+    });
+    std::vector<pid_t> escaped;
+    for (int index = 1; index <= 3; ++index) {
+        std::ifstream file(fs::path(folder) / ("escaped." + std::to_string(index)));
+        pid_t pid = 0;
+        if (file >> pid) escaped.push_back(pid);
+    }
+    ASSERT_EQ(escaped.size(), std::size(cases));
+    for (pid_t pid : escaped) EXPECT_TRUE(fs::exists("/proc/" + std::to_string(pid))) << pid << " did not outlive its statement";
+    StopProgram();
+    for (pid_t pid : escaped) EXPECT_FALSE(fs::exists("/proc/" + std::to_string(pid))) << pid << " outlived the program";
+    EXPECT_TRUE(ChildrenOfThisProcess().empty()) << ChildrenDescribed();
+}
+
+}  // namespace

@@ -437,6 +437,52 @@ TEST_F(RunProcedureTest, ProceduresRunForRealWithTheirArgumentsUntouched)
     if (skipped) GTEST_SKIP() << "no X display: run under xvfb-run -a to test runs in a terminal window";
 }
 
+// A file or folder name is only a name: "$(...)", backquotes, ';', quotes and
+// newlines in it run nothing, for a REXX procedure and for any other program
+// alike, as a desktop program and in a terminal window. Only the file runs,
+// and it gets the argument typed.
+TEST_F(RunProcedureTest, NothingInAFileOrFolderNameRuns)
+{
+    const char* const hostile[] = {"$(touch pwned)", "`touch pwned`", "a;touch pwned;b", "it's \"q\" & x",
+                                   "new\ntouch pwned\n"};
+    const char* const kScript = "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" > result.txt\n";
+    struct Case {
+        std::string folderName;
+        std::string fileName;
+        ULONG pm;
+    };
+    std::vector<Case> cases;
+    for (const char* name : hostile) {
+        for (const char* ending : {".cmd", ".sh"}) {
+            cases.push_back({name, std::string("p") + ending, 1});
+            cases.push_back({"plain", name + std::string(ending), 1});
+        }
+    }
+    if (HaveDisplay()) {
+        cases.push_back({"$(touch pwned);`touch pwned`", "x\n$(touch pwned).sh", 0});
+        cases.push_back({"a\"b';touch pwned", "`touch pwned`.cmd", 0});
+    }
+    StartProgram();
+    for (const Case& test : cases) {
+        const std::string name = test.folderName + "/" + test.fileName + (test.pm ? " as program" : " in a terminal");
+        const fs::path procedure = fs::path(folder) / "runs" / test.folderName / test.fileName;
+        fs::create_directories(procedure.parent_path());
+        const bool rexx = procedure.extension() == ".cmd";
+        WriteFile(procedure.string(), rexx ? "parse arg all\r\ncall lineout 'result.txt', '1|'all\r\n" : kScript);
+        fs::permissions(procedure, fs::perms::owner_all);
+        fs::remove(procedure.parent_path() / "result.txt");
+        std::strcpy(fileName, procedure.c_str());
+        startAsPM = test.pm;
+        RunWith([](ModalScript::Step& step) { step.check(RUN_EXIT_SHELL, true).setText(RUN_ARGUMENTS, "x").press(BTN_RUN); });
+        WaitForRun();
+        EXPECT_EQ(ReadFile((procedure.parent_path() / "result.txt").string()), "1|x\n") << name;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+            EXPECT_NE(entry.path().filename(), "pwned") << name << ": a name ran as a command in " << entry.path().parent_path();
+        fs::remove_all(fs::path(folder) / "runs");
+    }
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display: run under xvfb-run -a to test runs in a terminal window";
+}
+
 // F9 while the last run still goes asks first: Cancel leaves it running and
 // starts nothing; OK stops it with what it started, and the new run starts.
 // The run still going at exit is stopped with what it started. In a terminal

@@ -123,6 +123,46 @@ TEST_F(ViewerTest, RegistersTheBookOnceAndAgainWhenItChanges)
     EXPECT_TRUE(BookFiles::Prepare(book).stale);
 }
 
+// The book's index in the cache is only a copy: damaged or cut short, it is
+// built anew, and the book opens at its keyword as ever.
+TEST_F(ViewerTest, ADamagedIndexIsBuiltAnew)
+{
+    QString collectionFile;
+    QByteArray whole;
+    {
+        const BookFiles::Collection first = BookFiles::Prepare(kBook);
+        ASSERT_FALSE(first.file.isEmpty()) << first.error.toStdString();
+        collectionFile = first.file;
+        QFile file(collectionFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        whole = file.readAll();
+    }
+    ASSERT_GT(whole.size(), 4096);
+    struct Case {
+        const char* name;
+        QByteArray contents;
+    } cases[] = {
+        {"not a database", QByteArray(8192, '\x5a')},
+        {"cut short", whole.left(whole.size() / 3)},
+        {"its first page overwritten", QByteArray(4096, '\0') + whole.mid(4096)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QFile file(collectionFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(test.contents), test.contents.size());
+        file.close();
+        const BookFiles::Collection rebuilt = BookFiles::Prepare(kBook);
+        ASSERT_EQ(rebuilt.file, collectionFile) << rebuilt.error.toStdString();
+        EXPECT_TRUE(rebuilt.stale) << "the search index must be built again too";
+        EXPECT_FALSE(BookFiles::Prepare(kBook).stale) << "not usable after the rebuild";
+        bool found = false;
+        auto window = OpenAt("SAY", &found);
+        EXPECT_TRUE(found);
+        EXPECT_EQ(PageOf(window->CurrentTopic()), "say.html");
+    }
+}
+
 TEST_F(ViewerTest, OpensAtTheKeywordsTopicWithoutRegardToCase)
 {
     struct Case {

@@ -1,6 +1,9 @@
 // Opening files by name, saving by replacement, file information, the file
 // pointer and memory objects.
 #include "pm/dosfile.h"
+#include "pm/interrupted_save.h"
+
+#include "files/save_journal.h"
 
 #include "FileContents.h"
 
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -730,6 +735,26 @@ TEST_F(DosFiles, AFullDiskPutsTheOldBytesOfAFileWrittenInPlaceBack)
     EXPECT_EQ(Entries(backups), std::vector<std::string> {});
 }
 
+// With no room for the backup of the old text, the save is refused as a
+// full disk (not as a file that cannot be opened), before it touches the file.
+TEST_F(DosFiles, NoRoomForTheBackupIsAFullDisk)
+{
+    if (const std::string why = MountSmallDisk("disk"); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string disk = Path("disk");
+    std::string old;
+    for (int line = 0; old.size() < 6000; ++line)
+        old += "say 'line " + std::to_string(line) + "'\r\n";
+    WriteFile(disk + "/doc.cmd", old);
+    ASSERT_EQ(link((disk + "/doc.cmd").c_str(), (disk + "/other-name.cmd").c_str()), 0);
+    FillLeavingOnePage(disk);
+    const std::vector<std::string> entriesBefore = Entries(disk);
+    BackupDirectoryFor backupsThere(disk);
+    EXPECT_EQ(SaveReportingErrors(disk + "/doc.cmd", "new"), ERROR_DISK_FULL);
+    EXPECT_TRUE(ReadFile(disk + "/doc.cmd") == old);
+    EXPECT_EQ(Entries(disk), entriesBefore);
+}
+
 // The new text lives in a file without a name until it is complete, so a
 // process killed in the middle of a large save leaves nothing behind.
 TEST_F(DosFiles, AProcessKilledWhileSavingLeavesNoFileBehind)
@@ -771,6 +796,125 @@ TEST_F(DosFiles, AProcessKilledWhileSavingLeavesNoFileBehind)
     EXPECT_EQ(Entries(), std::vector<std::string> {"big.cmd"});
 }
 
+// The step of a save at which the saving child kills itself.
+const char* killAtStep = "";
+
+void KillAtTheChosenStep(const char* step)
+{
+    if (std::strcmp(step, killAtStep) == 0)
+        raise(SIGKILL);
+}
+
+// A save killed at each of its points leaves either the old text with nothing
+// beside it, or a marker that the next start finds: the old text can be put
+// back, or the new kept, and then nothing is left either. A new file that got
+// a hidden name and was never moved over the target goes without a question.
+TEST_F(DosFiles, ASaveKilledAtAnyPointIsFoundAndSettled)
+{
+    const std::string journal = Path("journal");
+    fs::create_directory(journal);
+    // Larger than what DosWrite holds back, so that half of it reaches the file.
+    const std::string oldText(3 << 20, 'o');
+    const std::string newText = std::string(3 << 20, 'n') + "end\n";
+    enum Outcome { OldText, NewText, Ask };
+    struct Case {
+        const char* step;  // "half written": the child dies after half its writes
+        bool inPlace;
+        Outcome outcome;
+        BOOL restore;
+    } cases[] = {
+        {"backed up", true, OldText, FALSE},
+        {"emptied", true, Ask, TRUE},
+        {"half written", true, Ask, TRUE},
+        {"written", true, Ask, FALSE},
+        {"backup dropped", true, NewText, FALSE},
+        {"half written", false, OldText, FALSE},
+        {"named", false, OldText, FALSE},
+    };
+    for (const Case& test : cases) {
+        const std::string name = std::string(test.step) + (test.inPlace ? " (in place)" : " (new file)");
+        const std::string path = Path("doc.cmd");
+        fs::remove(Path("other-name.cmd"));
+        WriteFile(path, oldText);
+        if (test.inPlace) {
+            ASSERT_EQ(link(path.c_str(), Path("other-name.cmd").c_str()), 0);
+        }
+        struct stat before {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        killAtStep = test.step;
+        const pid_t child = fork();
+        if (child == 0) {
+            DosSetBackupDirectory(journal.c_str());
+            pm::SetSaveStepHook(KillAtTheChosenStep);
+            HFILE file = 0;
+            ULONG action = 0;
+            if (Open(path, kOpenOrCreate, kSaveMode, file, action) != NO_ERROR)
+                _exit(1);
+            const std::size_t half = newText.size() / 2;
+            if (Write(file, newText.substr(0, half)) != NO_ERROR)
+                _exit(2);
+            if (std::strcmp(killAtStep, "half written") == 0)
+                raise(SIGKILL);
+            if (Write(file, newText.substr(half)) != NO_ERROR)
+                _exit(3);
+            _exit(DosClose(file) == NO_ERROR ? 0 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << name << ": the save was not killed, status " << status;
+
+        INTERRUPTEDSAVE saves[4] {};
+        const ULONG found = DosQueryInterruptedSaves(journal.c_str(), saves, 4);
+        ASSERT_EQ(found, test.outcome == Ask ? 1u : 0u) << name;
+        if (found == 1) {
+            EXPECT_STREQ(saves[0].szFile, path.c_str()) << name;
+            EXPECT_LE(std::time(nullptr) - static_cast<std::time_t>(saves[0].ulStarted), 60) << name;
+            char keptIn[256] = "x";
+            EXPECT_EQ(DosSettleInterruptedSave(&saves[0], test.restore, keptIn, sizeof keptIn), NO_ERROR) << name;
+            EXPECT_STREQ(keptIn, "") << name;
+        }
+        const bool oldExpected = test.outcome == OldText || (test.outcome == Ask && test.restore);
+        EXPECT_TRUE(ReadFile(path) == (oldExpected ? oldText : newText)) << name << ": holds neither the expected text";
+        if (test.inPlace) {
+            struct stat after {};
+            ASSERT_EQ(stat(path.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino) << name << ": no longer the same file";
+            EXPECT_TRUE(ReadFile(Path("other-name.cmd")) == ReadFile(path)) << name;
+        }
+        EXPECT_EQ(Entries(journal), std::vector<std::string> {}) << name;
+        EXPECT_EQ(Entries(), test.inPlace ? (std::vector<std::string> {"doc.cmd", "journal", "other-name.cmd"})
+                                          : (std::vector<std::string> {"doc.cmd", "journal"}))
+            << name;
+        EXPECT_EQ(DosQueryInterruptedSaves(journal.c_str(), saves, 4), 0u) << name << ": settled twice";
+    }
+}
+
+// A save still running is nobody else's to settle; a marker that is not one
+// is removed.
+TEST_F(DosFiles, InterruptedSavesAreSettledOnlyWhenTheyAreOver)
+{
+    const std::string journal = Path("journal");
+    fs::create_directory(journal);
+    WriteFile(journal + "/save.damage.save", "not a marker");
+
+    const std::string path = Path("doc.cmd");
+    WriteFile(path, "old text");
+    ASSERT_EQ(link(path.c_str(), Path("other-name.cmd").c_str()), 0);
+    BackupDirectoryFor backupsThere(journal);
+    HFILE file = 0;
+    ULONG action = 0;
+    ASSERT_EQ(Open(path, kOpenOrCreate, kSaveMode, file, action), NO_ERROR);
+    ASSERT_EQ(Write(file, "half of the new"), NO_ERROR);
+    INTERRUPTEDSAVE saves[4] {};
+    EXPECT_EQ(DosQueryInterruptedSaves(journal.c_str(), saves, 4), 0u) << "a running save was taken for an interrupted one";
+    EXPECT_FALSE(fs::exists(journal + "/save.damage.save"));
+    EXPECT_EQ(Entries(journal).size(), 2u) << "the running save's marker and backup";
+    ASSERT_EQ(Write(file, " text"), NO_ERROR);
+    EXPECT_EQ(DosClose(file), NO_ERROR);
+    EXPECT_EQ(ReadFile(path), "half of the new text");
+    EXPECT_EQ(Entries(journal), std::vector<std::string> {});
+}
+
 // Without a way to name an unnamed file (no /proc), the new text goes into a
 // named file beside the old one, which replaces it whole all the same.
 TEST_F(DosFiles, WithoutUnnamedFilesASaveStillReplacesTheFileWhole)
@@ -796,6 +940,98 @@ TEST_F(DosFiles, WithoutUnnamedFilesASaveStillReplacesTheFileWhole)
     EXPECT_EQ(ReadFile(path), "new text");
     EXPECT_EQ(ModeOf(path), 0640u);
     EXPECT_EQ(Entries(), std::vector<std::string> {"doc.cmd"});
+}
+
+// One extended attribute's value, or nullopt when the file has none of that name.
+std::optional<std::string> Attribute(const std::string& path, const char* name)
+{
+    char value[4096];
+    const ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
+    return size < 0 ? std::nullopt : std::optional<std::string>(std::string(value, static_cast<std::size_t>(size)));
+}
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+// Saving keeps what else a file carries: its access control list, group and
+// mask unwidened, its other extended attributes, and its mode, on every way a
+// save goes; a folder's default list does not slip onto a file that had none.
+TEST_F(DosFiles, SavesKeepAccessControlListsAndExtendedAttributes)
+{
+    if (Shell("command -v setfacl >/dev/null") != 0)
+        GTEST_SKIP() << "setfacl is missing (Debian package acl)";
+    const std::string probe = Path("probe");
+    WriteFile(probe, "");
+    if (Shell("setfacl -m u:nobody:rw- '" + probe + "' 2>/dev/null") != 0
+        || setxattr(probe.c_str(), "user.probe", "x", 1, 0) != 0)
+        GTEST_SKIP() << "the file system of " << folder_ << " keeps no access control lists or user attributes";
+    fs::remove(probe);
+
+    const auto saveHere = [](const std::string& path) { return static_cast<int>(SaveReportingErrors(path, "new text")); };
+    // Without /proc an unnamed file cannot be named: the save goes through a named one.
+    const auto saveWithoutProc = [&](const std::string& path) {
+        if (geteuid() != 0)
+            return -1;
+        const pid_t child = fork();
+        if (child == 0) {
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || umount2("/proc", MNT_DETACH) != 0)
+                _exit(255);
+            _exit(saveHere(path));
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
+    };
+    const std::string backups = Path("backups");
+    fs::create_directory(backups);
+    BackupDirectoryFor backupsHere(backups);
+    struct Case {
+        const char* name;
+        std::string file;
+        bool withList;
+        bool newInode;
+        std::function<int(const std::string&)> save;
+    } cases[] = {
+        {"new file", Path("plain.cmd"), true, true, saveHere},
+        {"in place (hard link)", Path("linked.cmd"), true, false, saveHere},
+        {"named new file (no /proc)", Path("named.cmd"), true, true, saveWithoutProc},
+        {"no list in a folder with a default list", Path("defaults/bare.cmd"), false, true, saveHere},
+    };
+    for (const Case& test : cases) {
+        fs::create_directories(fs::path(test.file).parent_path());
+        WriteFile(test.file, "old text");
+        ASSERT_EQ(chmod(test.file.c_str(), 0640), 0);
+        if (test.withList) {
+            ASSERT_EQ(Shell("setfacl -m u:nobody:rw-,g::r--,m::rw- '" + test.file + "'"), 0) << test.name;
+        }
+        ASSERT_EQ(setxattr(test.file.c_str(), "user.origin", "kept", 4, 0), 0) << test.name;
+    }
+    ASSERT_EQ(link(Path("linked.cmd").c_str(), Path("other-name.cmd").c_str()), 0);
+    ASSERT_EQ(Shell("setfacl -d -m u:nobody:rwx '" + Path("defaults") + "'"), 0);
+
+    std::string skipped;
+    for (const Case& test : cases) {
+        struct stat before {};
+        ASSERT_EQ(stat(test.file.c_str(), &before), 0);
+        const std::optional<std::string> list = Attribute(test.file, "system.posix_acl_access");
+        ASSERT_EQ(list.has_value(), test.withList) << test.name;
+        const int rc = test.save(test.file);
+        if (rc < 0) {
+            skipped += std::string(" ") + test.name + ";";
+            continue;
+        }
+        EXPECT_EQ(rc, static_cast<int>(NO_ERROR)) << test.name;
+        EXPECT_EQ(ReadFile(test.file), "new text") << test.name;
+        struct stat after {};
+        ASSERT_EQ(stat(test.file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, test.newInode) << test.name << ": not the way the case is about";
+        EXPECT_EQ(after.st_mode, before.st_mode) << test.name;
+        EXPECT_EQ(Attribute(test.file, "system.posix_acl_access"), list) << test.name;
+        EXPECT_EQ(Attribute(test.file, "user.origin"), std::optional<std::string>("kept")) << test.name;
+    }
+    EXPECT_EQ(Entries(backups), std::vector<std::string> {});
+    if (!skipped.empty())
+        GTEST_SKIP() << "not tried, for want of root and a mount namespace:" << skipped;
 }
 
 TEST_F(DosFiles, FileInfoReportsSizeTimeAndAttributes)

@@ -96,3 +96,49 @@ TEST(SessionCommand, OnlyVisibleTextSessionsRunInATerminal)
 }
 
 } // namespace
+
+namespace {
+
+// Programs the system runs (the terminal above all) are found only in
+// absolute folders of PATH: an empty entry, ".", or a relative folder would
+// look where the procedure is, and a file there named like the terminal
+// would run in its place.
+TEST(SessionCommand, SystemProgramsAreNeverLookedForInTheCurrentFolder)
+{
+    TempFolder here;
+    TempFolder real;
+    for (const fs::path& file : {here.Path() / "probe-program", here.Path() / "rel" / "probe-program",
+                                 real.Path() / "probe-program"}) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "#!/bin/sh\n";
+        fs::permissions(file, fs::perms::owner_all);
+    }
+    const std::string realFolder = real.Path().string();
+    struct Case {
+        std::string path;
+        bool foundInReal;
+    } cases[] = {
+        {"", false},
+        {":", false},
+        {".", false},
+        {"./", false},
+        {"rel", false},
+        {"rel/", false},
+        {"." + std::string(":") + realFolder, true},
+        {":" + realFolder, true},
+        {realFolder + ":", true},
+        {"rel::.:" + realFolder, true},
+    };
+    const fs::path previousFolder = fs::current_path();
+    const std::string previousPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    fs::current_path(here.Path());
+    for (const Case& test : cases) {
+        setenv("PATH", test.path.c_str(), 1);
+        const fs::path found = pm::ProgramLocator::SearchPath("probe-program");
+        EXPECT_EQ(found, test.foundInReal ? real.Path() / "probe-program" : fs::path()) << "PATH=" << test.path;
+    }
+    setenv("PATH", previousPath.c_str(), 1);
+    fs::current_path(previousFolder);
+}
+
+} // namespace

@@ -2,15 +2,22 @@
 
 #include "files/file_mode.h"
 #include "files/path_parts.h"
+#include "files/save_journal.h"
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <vector>
+#include <functional>
+#include <optional>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace pm {
@@ -104,6 +111,62 @@ bool SameFile(const struct stat& left, const struct stat& right)
     return left.st_dev == right.st_dev && left.st_ino == right.st_ino;
 }
 
+// The names of a file's extended attributes, or nullopt with errno set.
+std::optional<std::vector<std::string>> AttributeNames(const std::function<ssize_t(char*, std::size_t)>& list)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        std::string names(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = list(names.data(), names.size());
+        if (got < 0 && errno == ERANGE)
+            continue; // grew meanwhile
+        if (got < 0)
+            return std::nullopt;
+        std::vector<std::string> result;
+        for (std::size_t start = 0; start < static_cast<std::size_t>(got);) {
+            const std::size_t end = names.find('\0', start);
+            result.push_back(names.substr(start, end - start));
+            start = end + 1;
+        }
+        return result;
+    }
+    errno = ERANGE;
+    return std::nullopt;
+}
+
+std::optional<std::string> AttributeValue(const std::string& path, const std::string& name)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = getxattr(path.c_str(), name.c_str(), nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        std::string value(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        if (got < 0 && errno == ERANGE)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        value.resize(static_cast<std::size_t>(got));
+        return value;
+    }
+    errno = ERANGE;
+    return std::nullopt;
+}
+
+// The kernel drops a file's capabilities whenever it is written, in place
+// or not; they are not the file's to keep.
+bool DroppedByWriting(const std::string& name)
+{
+    return name == "security.capability";
+}
+
+bool NoAttributesHere(int error)
+{
+    return error == ENOTSUP || error == EOPNOTSUPP;
+}
+
 } // namespace
 
 std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::string& target, const Options& options, int& error)
@@ -131,7 +194,11 @@ std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::string& targe
     if (!(inPlaceAllowed && old.st_nlink > 1)) {
         error = replacement->StartNewFile();
         if (error == 0) {
-            if (replacement->GivesTheOldOwner() || !inPlaceAllowed)
+            // Without its owner, its access control list or its other
+            // attributes the new file would not be the old one.
+            bool keepsAll = replacement->GivesTheOldOwner();
+            keepsAll = replacement->CopiesTheOldAttributes() && keepsAll;
+            if (keepsAll || !inPlaceAllowed)
                 return replacement;
             replacement->DropNewFile();
         } else if (!inPlaceAllowed || (error != EACCES && error != EPERM)) {
@@ -164,6 +231,7 @@ int FileReplacement::StartNewFile()
     if (descriptor_ < 0)
         return errno;
     namedNewFile_ = pattern;
+    MarkNewFile(namedNewFile_);
     return 0;
 }
 
@@ -183,6 +251,43 @@ bool FileReplacement::GivesTheOldOwner()
         && errno != EPERM)
         qWarning("cannot keep the group of %s: %s", target_.c_str(), std::strerror(errno));
     return false;
+}
+
+// Extended attributes, the access control list among them (it is one), go
+// to the new file as they are; one that the new file inherited from the
+// folder's default list and the old file lacks goes. The mode is set later,
+// over the list, and it agrees with it: with a list, the group bits of the
+// mode are the list's mask. False when the new file cannot be made the same.
+bool FileReplacement::CopiesTheOldAttributes()
+{
+    if (!existed_)
+        return true;
+    const std::optional<std::vector<std::string>> oldNames
+        = AttributeNames([&](char* list, std::size_t size) { return listxattr(target_.c_str(), list, size); });
+    if (!oldNames)
+        return NoAttributesHere(errno);
+    bool copied = true;
+    for (const std::string& name : *oldNames) {
+        if (DroppedByWriting(name))
+            continue;
+        const std::optional<std::string> value = AttributeValue(target_, name);
+        if (!value) {
+            copied = copied && errno == ENODATA; // removed meanwhile
+            continue;
+        }
+        if (fsetxattr(descriptor_, name.c_str(), value->data(), value->size(), 0) != 0)
+            copied = false;
+    }
+    const std::optional<std::vector<std::string>> newNames
+        = AttributeNames([&](char* list, std::size_t size) { return flistxattr(descriptor_, list, size); });
+    if (!newNames)
+        return copied && NoAttributesHere(errno);
+    for (const std::string& name : *newNames) {
+        const bool inherited = std::find(oldNames->begin(), oldNames->end(), name) == oldNames->end();
+        if (inherited && name.rfind("system.posix_acl", 0) == 0 && fremovexattr(descriptor_, name.c_str()) != 0)
+            copied = false;
+    }
+    return copied;
 }
 
 bool FileReplacement::StartInPlace(int& error)
@@ -211,15 +316,19 @@ bool FileReplacement::StartInPlace(int& error)
         error = MakeBackup(reader);
     if (reader >= 0)
         close(reader);
+    if (error == 0)
+        SaveStep("backed up");
     // Only now that the old bytes are safe may the target be emptied.
     if (error == 0 && ftruncate(descriptor_, 0) != 0) {
         error = errno;
         DropBackup();
+        ForgetMarker();
     }
     if (error != 0) {
         CloseDescriptor();
         return false;
     }
+    SaveStep("emptied");
     return true;
 }
 
@@ -228,6 +337,7 @@ bool FileReplacement::StartInPlace(int& error)
 int FileReplacement::MakeBackup(int reader)
 {
     int error = EACCES;
+    int diskFull = 0;
     for (const std::string& folder : {options_.backupDirectory, DirectoryOf(target_)}) {
         if (folder.empty())
             continue;
@@ -238,6 +348,7 @@ int FileReplacement::MakeBackup(int reader)
             continue;
         }
         backupPath_ = pattern;
+        MarkInPlace();
         error = CopyContents(reader, backupDescriptor_, oldSize_);
         if (error == 0 && fsync(backupDescriptor_) != 0)
             error = errno;
@@ -246,8 +357,63 @@ int FileReplacement::MakeBackup(int reader)
         if (error == 0)
             return 0;
         DropBackup();
+        ForgetMarker();
+        // A full disk is what the user must hear of, not the folder tried last.
+        if (error == ENOSPC || error == EDQUOT)
+            diskFull = error;
     }
-    return error;
+    return diskFull != 0 ? diskFull : error;
+}
+
+// The marker goes where backups go, when the caller named that folder; a
+// save that cannot leave one goes on as saves did before markers existed.
+void FileReplacement::MarkInPlace()
+{
+    if (options_.backupDirectory.empty())
+        return;
+    SaveMarker marker;
+    marker.kind = SaveMarker::Kind::InPlace;
+    marker.target = target_;
+    marker.leftover = backupPath_;
+    struct stat backup {};
+    struct stat target {};
+    if (fstat(backupDescriptor_, &backup) != 0 || fstat(descriptor_, &target) != 0)
+        return;
+    marker.device = backup.st_dev;
+    marker.inode = backup.st_ino;
+    marker.oldSize = target.st_size;
+    marker.mode = oldMode_;
+    marker.started = std::time(nullptr);
+    markerDescriptor_ = SaveJournal::Write(options_.backupDirectory, marker, true, markerPath_);
+    if (markerDescriptor_ < 0)
+        qWarning("cannot mark the save of %s in %s: %s", target_.c_str(), options_.backupDirectory.c_str(),
+            std::strerror(errno));
+}
+
+void FileReplacement::MarkNewFile(const std::string& name)
+{
+    if (options_.backupDirectory.empty())
+        return;
+    SaveMarker marker;
+    marker.kind = SaveMarker::Kind::NewFile;
+    marker.target = target_;
+    marker.leftover = name;
+    struct stat info {};
+    if (fstat(descriptor_, &info) != 0)
+        return;
+    marker.device = info.st_dev;
+    marker.inode = info.st_ino;
+    marker.mode = info.st_mode & 07777;
+    marker.started = std::time(nullptr);
+    if (markerDescriptor_ >= 0 && SaveJournal::Rewrite(markerDescriptor_, marker))
+        return;
+    ForgetMarker();
+    markerDescriptor_ = SaveJournal::Write(options_.backupDirectory, marker, false, markerPath_);
+}
+
+void FileReplacement::ForgetMarker()
+{
+    SaveJournal::Remove(markerDescriptor_, markerPath_);
 }
 
 void FileReplacement::DropBackup()
@@ -291,6 +457,7 @@ int FileReplacement::FinishContents()
         Fail(errno);
         return failure_;
     }
+    SaveStep("written");
     // The mode comes last: writing clears the set-user-id bits.
     const mode_t mode = existed_ ? oldMode_ : options_.newFileMode & ~CurrentUmask();
     struct stat now {};
@@ -320,12 +487,15 @@ int FileReplacement::CommitNewFile()
         const std::string viaProc = "/proc/self/fd/" + std::to_string(descriptor_);
         for (int attempt = 0; namedNewFile_.empty(); ++attempt) {
             const std::string name = prefix + RandomLetters(6);
+            // Marked before it has the name, so that no kill leaves it unmarked.
+            MarkNewFile(name);
             if (linkat(descriptor_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0
                 || linkat(AT_FDCWD, viaProc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
                 namedNewFile_ = name;
             else if (errno != EEXIST || attempt == 100)
                 return errno;
         }
+        SaveStep("named");
     }
     // Some file systems report a failed write-back only when the file closes.
     const int closed = close(descriptor_);
@@ -335,6 +505,7 @@ int FileReplacement::CommitNewFile()
     if (rename(namedNewFile_.c_str(), target_.c_str()) != 0)
         return errno;
     namedNewFile_.clear();
+    ForgetMarker();
     done_ = true;
     return options_.durable ? SyncFolder(DirectoryOf(target_)) : 0;
 }
@@ -349,6 +520,8 @@ int FileReplacement::CommitInPlace()
     }
     descriptor_ = -1;
     DropBackup();
+    SaveStep("backup dropped");
+    ForgetMarker();
     done_ = true;
     return 0;
 }
@@ -371,6 +544,8 @@ void FileReplacement::DropNewFile()
     if (!namedNewFile_.empty())
         unlink(namedNewFile_.c_str());
     namedNewFile_.clear();
+    if (!WritesInPlace())
+        ForgetMarker();
 }
 
 // Writing the old bytes over the new ones reuses the space they took, so the
@@ -391,9 +566,15 @@ int FileReplacement::RestoreFromBackup()
         close(backupDescriptor_);
         backupDescriptor_ = -1;
         backupPath_.clear();
+        // The marker stays, so that the next start offers the old text again.
+        if (markerDescriptor_ >= 0)
+            close(markerDescriptor_);
+        markerDescriptor_ = -1;
+        markerPath_.clear();
         return error;
     }
     DropBackup();
+    ForgetMarker();
     return 0;
 }
 

@@ -6,9 +6,10 @@
 // complete; a crash before that leaves nothing behind. A file system without
 // unnamed files gets a hidden named file beside the target instead.
 //
-// Moving a new file over the target breaks it in three cases: another hard
+// Moving a new file over the target breaks it in four cases: another hard
 // link keeps the old contents, the new file cannot be given the target's
-// owner and group, or the folder takes no new file. Where the caller allows
+// owner and group, or its extended attributes (its access control list
+// among them), or the folder takes no new file. Where the caller allows
 // it, the target is then written in place: its old contents are first copied
 // to a backup and flushed, the target is emptied and rewritten, and the
 // backup goes once the new contents are on the disk. Any failure puts the old
@@ -32,7 +33,8 @@ public:
         // break it (see above).
         bool mayWriteInPlace = false;
         // Where the backup of a file written in place is kept; beside the
-        // target when empty or when no backup can be made there.
+        // target when empty or when no backup can be made there. When set,
+        // saves also leave their markers there (see save_journal.h).
         std::string backupDirectory;
         // Commit forces the contents and the folder to the disk. Without it
         // the target still changes whole, only not yet durably.
@@ -84,6 +86,7 @@ private:
 
     int StartNewFile();
     bool GivesTheOldOwner();
+    bool CopiesTheOldAttributes();
     void DropNewFile();
     bool StartInPlace(int& error);
     int MakeBackup(int reader);
@@ -92,6 +95,9 @@ private:
     int CommitInPlace();
     int RestoreFromBackup();
     void CloseDescriptor();
+    void MarkNewFile(const std::string& name);
+    void MarkInPlace();
+    void ForgetMarker();
 
     std::string target_;
     Options options_;
@@ -105,6 +111,8 @@ private:
     std::string namedNewFile_;
     std::string backupPath_;
     int backupDescriptor_ = -1;
+    int markerDescriptor_ = -1;
+    std::string markerPath_;
     int failure_ = 0;
     bool contentsFinished_ = false;
     bool done_ = false;

@@ -116,6 +116,11 @@ int MillisecondsUntil(std::optional<ProcessGroup::Clock::time_point> deadline)
 
 } // namespace
 
+std::vector<ProcessState> ProcessGroup::ListProcesses()
+{
+    return AllProcesses();
+}
+
 ProcessGroup::ProcessGroup(pid_t leader, std::string mark, bool outsideMembers)
     : leader_(leader), mark_(std::move(mark)), outsideMembers_(outsideMembers)
 {

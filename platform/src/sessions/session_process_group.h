@@ -78,6 +78,9 @@ public:
         char state = '\0';
     };
 
+    // Every process of the system, as /proc shows it now.
+    static std::vector<ProcessState> ListProcesses();
+
 private:
     // Reaps the group's ended members and the leader.
     void ReapGroup();

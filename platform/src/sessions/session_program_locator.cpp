@@ -72,10 +72,14 @@ fs::path ProgramLocator::SearchPath(const std::string& name)
     while (true) {
         const std::size_t colon = rest.find(':');
         const std::string_view folder = rest.substr(0, colon);
-        // An empty PATH entry means the current folder.
-        const fs::path candidate = fs::path(folder.empty() ? "." : std::string(folder)) / name;
-        if (IsExecutableFile(candidate))
-            return candidate;
+        // An empty entry, ".", or any relative one would look in the current
+        // folder, which is the procedure's: a file there named like the
+        // terminal would run in its place. Only absolute entries are searched.
+        if (!folder.empty() && folder.front() == '/') {
+            const fs::path candidate = fs::path(std::string(folder)) / name;
+            if (IsExecutableFile(candidate))
+                return candidate;
+        }
         if (colon == std::string_view::npos)
             return {};
         rest.remove_prefix(colon + 1);

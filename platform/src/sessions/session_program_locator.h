@@ -30,7 +30,9 @@ public:
 
     static LocatedProgram Locate(const std::string& name);
 
-    // The first executable file named name along PATH, or empty.
+    // The first executable file named name in an absolute folder of PATH, or
+    // empty; relative and empty entries, which mean the current folder, are
+    // never searched.
     static std::filesystem::path SearchPath(const std::string& name);
 
 private:

@@ -4,6 +4,7 @@
 // Qt's event dispatcher, so an idle program uses no CPU; Qt's events (input,
 // painting, resizing) are turned into messages that are sent to the windows
 // while the dispatcher delivers them.
+#include "sessions/session_leftovers.h"
 #include "window/session_end.h"
 #include "window/input_gate.h"
 #include "window/window_table.h"
@@ -168,6 +169,8 @@ BOOL WinTerminate(HAB hab)
     if (hab == 0 || hab != currentHab) return FALSE;
     currentHab = 0;
     StopWatchingForSessionEnd();
+    // Nothing a session started outlives the program.
+    EndSessionLeftovers();
     currentHmq = 0;
     postedMessages.clear();
     return TRUE;
