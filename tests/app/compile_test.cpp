@@ -11,6 +11,7 @@
 #include "procedures/CompileCommands.h"
 #include "procedures/RexxErrors.h"
 #include "resources/ids.h"
+#include "state/Document.h"
 #include "state/EditorState.h"
 
 #include "pm/dosprivate.h"
@@ -170,7 +171,7 @@ TEST_F(CompileTest, CompileChecksTheEditorsTextAsItIsNow)
         const std::string path = test.file ? Procedure(test.file, test.onDisk) : "";
         // A procedure that ran would leave this file.
         const std::string ranMark = folder + "/ran.txt";
-        fileName[0] = '\0';
+        SetFileName("");
         StartProgram(path);
         if (test.typed) Type(test.typed->empty() ? "" : *test.typed + "call lineout '" + ranMark + "', 'ran'\r\n");
         const LONG changedBefore = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr));

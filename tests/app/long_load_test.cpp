@@ -108,7 +108,13 @@ TEST_F(LongLoadTest, TheWindowPaintsWhileALargeFileLoadsAndTakesNoInputUntilItIs
 // came into it.
 class FirstPaintWatcher : public QObject {
 public:
-    FirstPaintWatcher() { qApp->installEventFilter(this); }
+    // The program makes its application as it starts; the watcher must be
+    // there before that, so the application is made first.
+    FirstPaintWatcher()
+    {
+        pm::EnsureApplication();
+        qApp->installEventFilter(this);
+    }
     ~FirstPaintWatcher() override { qApp->removeEventFilter(this); }
 
     bool eventFilter(QObject* object, QEvent* event) override

@@ -471,7 +471,7 @@ TEST_F(RunProcedureTest, NothingInAFileOrFolderNameRuns)
         WriteFile(procedure.string(), rexx ? "parse arg all\r\ncall lineout 'result.txt', '1|'all\r\n" : kScript);
         fs::permissions(procedure, fs::perms::owner_all);
         fs::remove(procedure.parent_path() / "result.txt");
-        std::strcpy(fileName, procedure.c_str());
+        SetFileName(procedure.c_str());
         startAsPM = test.pm;
         RunWith([](ModalScript::Step& step) { step.check(RUN_EXIT_SHELL, true).setText(RUN_ARGUMENTS, "x").press(BTN_RUN); });
         WaitForRun();

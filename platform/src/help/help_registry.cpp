@@ -53,6 +53,12 @@ void RemoveInstance(HWND hwndHelp)
     Instances().erase(hwndHelp);
 }
 
+void RemoveAllInstances()
+{
+    Associations().clear();
+    Instances().clear();
+}
+
 HelpInstance* InstanceOf(HWND hwndHelp)
 {
     auto it = Instances().find(hwndHelp);

@@ -10,6 +10,10 @@ namespace pm::help {
 HelpInstance* AddInstance(HWND hwndHelp);
 void RemoveInstance(HWND hwndHelp);  // also unties its windows
 HelpInstance* InstanceOf(HWND hwndHelp);
+// The program ends: every instance goes while Qt is still whole. Left to the
+// static destructors, an instance would close its help engine after Qt's SQL
+// connections are already gone.
+void RemoveAllInstances();
 
 // Ties app to help, or unties it when help is 0.
 void Associate(HWND app, HWND help);

@@ -4,6 +4,7 @@
 // Qt's event dispatcher, so an idle program uses no CPU; Qt's events (input,
 // painting, resizing) are turned into messages that are sent to the windows
 // while the dispatcher delivers them.
+#include "help/help_registry.h"
 #include "sessions/session_leftovers.h"
 #include "window/session_end.h"
 #include "window/input_gate.h"
@@ -171,6 +172,7 @@ BOOL WinTerminate(HAB hab)
     StopWatchingForSessionEnd();
     // Nothing a session started outlives the program.
     EndSessionLeftovers();
+    help::RemoveAllInstances();
     currentHmq = 0;
     postedMessages.clear();
     return TRUE;
