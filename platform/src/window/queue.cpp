@@ -173,6 +173,10 @@ BOOL WinTerminate(HAB hab)
     // Nothing a session started outlives the program.
     EndSessionLeftovers();
     help::RemoveAllInstances();
+    // What was handed to deleteLater goes now: no loop will run to do it, and
+    // a help window left alive keeps Qt Help's threads reading its database
+    // while the process ends.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     currentHmq = 0;
     postedMessages.clear();
     return TRUE;
