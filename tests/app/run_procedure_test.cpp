@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -545,6 +546,42 @@ TEST_F(RunProcedureTest, AStillRunningProcedureIsStoppedOnlyWhenTheUserSaysSo)
         for (pid_t pid : thirdPids) EXPECT_FALSE(ProcessExists(pid)) << pid << " outlived the program";
     }
     if (skipped) GTEST_SKIP() << "no X display: run under xvfb-run -a to test runs in a terminal window";
+}
+
+// The program is ended from outside while it asks whether to stop the run
+// still going: the question left open is no answer, so the run goes on until
+// the program's end takes it, and no new run starts.
+TEST_F(RunProcedureTest, AStopQuestionOpenWhenTheProgramIsEndedStopsAndStartsNothing)
+{
+    const fs::path fifo = fs::path(folder) / "ready";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path procedure = fs::path(folder) / "held.cmd";
+    WriteFile(procedure.string(),
+              "parse arg run\r\n"
+              "address system 'sleep 300 & echo $! >> pids.'run\r\n"
+              "address system 'echo ready >> " + fifo.string() + "'\r\n"
+              "address system 'sleep 302'\r\n");
+    StartProgram(procedure.string());
+    startAsPM = 1;
+    RunWith([](ModalScript::Step& step) { step.setText(RUN_ARGUMENTS, "first").press(BTN_RUN); });
+    ASSERT_EQ(ReadFromRun(fifo), "ready\n");
+    const ULONG first = runSessionId;
+    std::ifstream list(fs::path(folder) / "pids.first");
+    pid_t sleeper = 0;
+    ASSERT_TRUE(list >> sleeper);
+
+    ModalScript script;
+    script.onDialog(DLG_RUN_OPTIONS).setText(RUN_ARGUMENTS, "second").press(BTN_RUN);
+    script.onMessageBox().expectText(kStopQuestion).run([](HWND) { raise(SIGTERM); });
+    Command(CMD_RUN);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(runSessionId, first);
+    STATUSDATA status {6, SET_SESSION_UNCHANGED, SET_SESSION_UNCHANGED};
+    EXPECT_EQ(DosSetSession(first, &status), NO_ERROR) << "the run was stopped";
+    EXPECT_TRUE(ProcessExists(sleeper));
+    EXPECT_FALSE(fs::exists(fs::path(folder) / "pids.second")) << "a new run started";
+    StopProgram();
+    EXPECT_FALSE(ProcessExists(sleeper)) << "the run outlived the program";
 }
 
 // A session that cannot start (no terminal program to be found) is reported.
