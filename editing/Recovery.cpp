@@ -378,7 +378,7 @@ bool WriteCopy(Copy& copy)
     const std::size_t at = copy.note.find(checksumLine);
     if (at != std::string::npos) copy.note.replace(at, checksumLine.size(), checksum);
     for (const std::string& folder : copy.folders) {
-        APIRET error = DosCreatePrivateDir(folder.c_str());
+        APIRET error = DosCreatePrivatePath(folder.c_str());
         if (error == NO_ERROR) error = WriteUnit(folder + "/" + copy.run + keptSuffix, copy.note, copy.bytes, copy.size);
         if (error == NO_ERROR) return true;
         ReportNotKept(folder, error);

@@ -7,7 +7,6 @@
 #include "FileContents.h"
 
 #include "editing/GoToLine.h"
-#include "help/help_query.h"
 #include "procedures/CompileCommands.h"
 #include "procedures/RexxErrors.h"
 #include "resources/ids.h"
@@ -619,15 +618,7 @@ TEST_F(CompileTest, HelpButtonsShowTheirPanels)
         {CMD_GOTO_LINE, DLG_GOTO_LINE, DID_CANCEL, HELP_GOTO_LINE_DIALOG},
     };
     for (const auto& test : cases) {
-        int shown = 0;
-        ModalScript script;
-        script.onDialog(test.dialog).press(BTN_HELP).run([&](HWND) {
-            PmPumpMessages();
-            shown = pm::help::QueryHelpWindow(hwndHelp).page.panel;
-        }).press(test.close);
-        Command(test.command);
-        EXPECT_TRUE(script.finished());
-        EXPECT_EQ(shown, test.panel);
+        EXPECT_EQ(HelpPanelOfDialog(test.command, test.dialog, test.close), test.panel);
     }
 }
 

@@ -9,7 +9,6 @@
 #include "framework/PMApp.h"
 #include "mainwin/TMyWindow.h"
 
-#include "help/help_query.h"
 #include "procedures/RunProcedure.h"
 #include "resources/ids.h"
 #include "state/Document.h"
@@ -616,15 +615,7 @@ TEST_F(RunProcedureTest, HelpButtonsShowTheirPanels)
         {CMD_REXXTRY, DLG_REXXTRY, BTN_CLOSE, HELP_REXXTRY_DIALOG},
     };
     for (const Case& test : cases) {
-        int shown = 0;
-        ModalScript script;
-        script.onDialog(test.dialog).press(BTN_HELP).run([&](HWND) {
-            PmPumpMessages();
-            shown = pm::help::QueryHelpWindow(hwndHelp).page.panel;
-        }).press(test.close);
-        Command(test.command);
-        EXPECT_TRUE(script.finished());
-        EXPECT_EQ(shown, test.panel);
+        EXPECT_EQ(HelpPanelOfDialog(test.command, test.dialog, test.close), test.panel);
     }
 }
 

@@ -1,9 +1,13 @@
 #include "AppFixture.h"
+#include "ModalScript.h"
 
 #include "framework/PMApp.h"
 #include "state/Document.h"
 #include "state/EditorState.h"
 #include "mainwin/TMyWindow.h"
+#include "resources/ids.h"
+
+#include "help/help_query.h"
 
 #include "pm/dos.h"
 #include "pm/help.h"
@@ -130,4 +134,17 @@ void AppFixture::Command(USHORT id)
 {
     WinPostMsg(hwndClient, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, TRUE));
     PmPumpMessages();
+}
+
+int AppFixture::HelpPanelOfDialog(USHORT command, ULONG dialog, USHORT close)
+{
+    int shown = 0;
+    ModalScript script;
+    script.onDialog(dialog).press(BTN_HELP).run([&](HWND) {
+        PmPumpMessages();
+        shown = pm::help::QueryHelpWindow(hwndHelp).page.panel;
+    }).press(close);
+    Command(command);
+    EXPECT_TRUE(script.finished());
+    return shown;
 }

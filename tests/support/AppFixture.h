@@ -30,6 +30,9 @@ protected:
     std::string Title() const;
     // Sends a command as the menu would and pumps until everything settled.
     void Command(USHORT id);
+    // Gives the command that shows dialog, presses the dialog's Help and
+    // closes it with close: the panel the help window showed (0 if none).
+    int HelpPanelOfDialog(USHORT command, ULONG dialog, USHORT close);
 
     std::unique_ptr<PMApp> application;
     std::unique_ptr<TMyWindow> mainWindow;

@@ -22,7 +22,7 @@ APIRET DosQueryStateDir(PSZ pszDir, ULONG cbDir);
 // owner alone. A folder that is there already and belongs to the user is
 // closed to everyone else; one that belongs to someone else, or is a link,
 // is refused (ERROR_ACCESS_DENIED).
-APIRET DosCreatePrivateDir(PCSZ pszDir);
+APIRET DosCreatePrivatePath(PCSZ pszDir);
 
 // The names of the plain files in a folder (no folders, links, devices or
 // pipes), in no fixed order, each ended by a NUL and the list by an empty

@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using pm::NativePath;
+
 namespace {
 
 using pm::DirectoryOf;
@@ -28,15 +30,6 @@ using pm::NameOf;
 constexpr ULONG kIfExistsMask = 0x000F;
 constexpr ULONG kIfNewMask = 0x00F0;
 constexpr ULONG kAccessMask = 0x0007;
-
-std::string NativePath(PCSZ name)
-{
-    std::string path(name);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
 
 bool IsDirectory(const std::string& path)
 {

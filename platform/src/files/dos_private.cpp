@@ -2,6 +2,7 @@
 // from the message loop.
 
 #include "pm/dosprivate.h"
+#include "files/path_parts.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -20,16 +21,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+using pm::NativePath;
 
-std::string NativePath(PCSZ name)
-{
-    std::string path(name);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
+namespace {
 
 APIRET ErrorOfCreate(int error)
 {

@@ -2,6 +2,7 @@
 // of this run, file identities and the session log.
 #include "pm/dosuser.h"
 #include "pm/session.h"
+#include "files/path_parts.h"
 
 #include <cctype>
 #include <cerrno>
@@ -19,15 +20,9 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+using pm::NativePath;
 
-std::string NativePath(PCSZ path)
-{
-    std::string native(path);
-    for (char& c : native)
-        if (c == '\\') c = '/';
-    return native;
-}
+namespace {
 
 APIRET CopyOut(const std::string& text, PSZ buffer, ULONG size)
 {
@@ -112,7 +107,7 @@ APIRET DosQueryStateDir(PSZ pszDir, ULONG cbDir)
     return CopyOut(home + "/.local/state", pszDir, cbDir);
 }
 
-APIRET DosCreatePrivateDir(PCSZ pszDir)
+APIRET DosCreatePrivatePath(PCSZ pszDir)
 {
     if (!pszDir || !*pszDir) return ERROR_INVALID_NAME;
     const std::string path = NativePath(pszDir);
