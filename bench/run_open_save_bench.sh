@@ -14,7 +14,7 @@ bench="$build/bin/open_save_bench"
 if [ -n "$DISPLAY" ] || [ -n "$QT_QPA_PLATFORM" ]; then
     exec "$bench" "$@"
 elif command -v xvfb-run >/dev/null 2>&1; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$bench" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$bench" "$@"
 else
     export QT_QPA_PLATFORM=offscreen
     exec "$bench" "$@"

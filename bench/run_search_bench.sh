@@ -13,7 +13,7 @@ bench="$build/bin/search_bench"
 if [ -n "$DISPLAY" ]; then
     QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb} exec "$bench" "$@"
 elif command -v xvfb-run >/dev/null 2>&1; then
-    QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 1280x1024x24" "$bench" "$@"
+    QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$bench" "$@"
 else
     QT_QPA_PLATFORM=offscreen exec "$bench" "$@"
 fi

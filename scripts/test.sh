@@ -7,5 +7,7 @@ build="${QUILLET_BUILD_DIR:-$here/build}"
 "$here/scripts/setup.sh"
 cd "$build"
 mkdir -p xdg-runtime && chmod 700 xdg-runtime
-# One X server for the tests that need one; the rest ignore DISPLAY.
-exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)" --timeout 300
+# One X server for the tests that need one; the rest ignore DISPLAY. Without
+# -noreset the server resets whenever its last client leaves, and a test that
+# connects in that moment is refused ("could not connect to display").
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j"$(nproc)" --timeout 300

@@ -7,7 +7,7 @@
 # package depends on.
 #   debian_package_test.sh <build-dir>
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 . "$(dirname "$0")/common.sh" "$1"
 
