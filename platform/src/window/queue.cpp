@@ -5,6 +5,7 @@
 // painting, resizing) are turned into messages that are sent to the windows
 // while the dispatcher delivers them.
 #include "help/help_registry.h"
+#include "window/app_style.h"
 #include "sessions/session_leftovers.h"
 #include "window/session_end.h"
 #include "window/input_gate.h"
@@ -108,6 +109,7 @@ void EnsureApplication()
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    SetApplicationStyle();
 }
 
 void CallModalHook(HWND hwndModal)
