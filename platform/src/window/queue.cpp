@@ -109,6 +109,10 @@ void EnsureApplication()
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // A frame's menu is always drawn in the frame. Without this, making the
+    // first menu bar asks the session bus for a global menu, which without a
+    // bus starts one (a program started and waited for before the first frame).
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     SetApplicationStyle();
 }
 
