@@ -35,9 +35,13 @@ QAccessibleInterface* PlainInterfaceFactory(const QString& className, QObject* o
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
 }
 
-long ModificationMask()
+constexpr char kInsertCheckProperty[] = "pmInsertCheck";
+
+long ModificationMask(const QsciScintillaBase& editor)
 {
     long mask = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
+    if (editor.property(kInsertCheckProperty).toBool())
+        mask |= QsciScintillaBase::SC_MOD_INSERTCHECK;
     if (QAccessible::isActive())
         mask |= QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
     return mask;
@@ -55,7 +59,7 @@ public:
     {
         for (QsciScintillaBase* editor : Editors()) {
             DropCachedInterface(*editor);
-            editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, ModificationMask());
+            editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, ModificationMask(*editor));
         }
     }
 };
@@ -77,7 +81,13 @@ void AttachMleAccessibility(QsciScintillaBase& editor)
 {
     InstallOnce();
     Editors().push_back(&editor);
-    editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, ModificationMask());
+    editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, ModificationMask(editor));
+}
+
+void SetMleInsertCheck(QsciScintillaBase& editor, bool on)
+{
+    editor.setProperty(kInsertCheckProperty, on);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, ModificationMask(editor));
 }
 
 void DetachMleAccessibility(QsciScintillaBase& editor)

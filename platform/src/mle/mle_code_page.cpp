@@ -1,0 +1,107 @@
+// The code page the text is in on the disk. The control holds UTF-8 whatever
+// the code page: search, copy and paste, the clipboard and the character
+// count all work on characters, and only the import and the export turn them
+// into the file's bytes (mle_transfer.cpp). A code page 850 document admits
+// no character without a byte in 850: the text entry points refuse one before
+// they change anything (Scintilla deletes a selection before it inserts what
+// replaces it), and Scintilla's insert check refuses one on the ways in that
+// no handler of ours sees (a drop, the X selection pasted with the middle
+// button).
+#include "mle/mle_accessibility.h"
+#include "mle/mle_widget.h"
+#include "text/code_page.h"
+
+#include <QMetaObject>
+
+namespace pm {
+
+namespace {
+
+bool Readable(ULONG codePage) { return codePage == CP_UTF8 || (codePage == CP_850 && Cp850Available()); }
+
+}  // namespace
+
+BOOL MleWidget::setCodePage(ULONG codePage)
+{
+    if (!Readable(codePage)) {
+        qWarning("MLM_SETCODEPAGE: code page %u cannot be read", static_cast<unsigned>(codePage));
+        return FALSE;
+    }
+    if (codePage == CP_850 && codePage_ != CP_850) {
+        const auto* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+        if (text && FirstCharOutsideCp850(text, static_cast<std::size_t>(documentLength())) != 0)
+            return FALSE;
+    }
+    if (codePage != codePage_)
+        undo_.reset();
+    codePage_ = codePage;
+    importCodePage_ = codePage;
+    SetMleInsertCheck(*this, codePage == CP_850);
+    return TRUE;
+}
+
+BOOL MleWidget::setImportCodePage(ULONG codePage)
+{
+    if (!Readable(codePage)) {
+        qWarning("MLM_SETIMPORTCP: code page %u cannot be read", static_cast<unsigned>(codePage));
+        return FALSE;
+    }
+    importCodePage_ = codePage;
+    return TRUE;
+}
+
+bool MleWidget::refusesText(const char* utf8, std::size_t length)
+{
+    if (codePage_ != CP_850)
+        return false;
+    const char32_t character = FirstCharOutsideCp850(utf8, length);
+    if (character != 0)
+        noteRefused(character);
+    return character != 0;
+}
+
+bool MleWidget::refusesText(const QString& text)
+{
+    if (codePage_ != CP_850)
+        return false;
+    const char32_t character = FirstCharOutsideCp850(text);
+    if (character != 0)
+        noteRefused(character);
+    return character != 0;
+}
+
+// Undo puts back only text that was in this document, and a soft break is
+// an LF.
+void MleWidget::checkInsertion(const char* text, long length)
+{
+    if (codePage_ != CP_850 || admitted_ > 0 || pieceEdit_ > 0 || !text || length <= 0 ||
+        (operationDepth_ > 0 && operationMessage_ == MLM_UNDO))
+        return;
+    const char32_t character = FirstCharOutsideCp850(text, static_cast<std::size_t>(length));
+    if (character == 0)
+        return;
+    SendScintilla(SCI_CHANGEINSERTION, 0UL, "");
+    noteRefused(character);
+}
+
+void MleWidget::noteRefused(char32_t character)
+{
+    if (refused_ == 0)
+        refused_ = character;
+    // Outside any operation of ours this is Scintilla's own insertion, in
+    // the middle of its work: the owner hears of it once that is over.
+    if (operationDepth_ == 0)
+        QMetaObject::invokeMethod(this, &MleWidget::tellRefused, Qt::QueuedConnection);
+}
+
+void MleWidget::tellRefused()
+{
+    if (refused_ == 0)
+        return;
+    const char32_t character = refused_;
+    refused_ = 0;
+    if (notifier_)
+        notifier_(MLN_CHARREFUSED, static_cast<ULONG>(character));
+}
+
+}  // namespace pm
