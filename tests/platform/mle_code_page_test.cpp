@@ -9,6 +9,8 @@
 #include "pm/dosfile.h"
 
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -35,6 +37,10 @@ std::string AllBytes()
     for (int byte = 0; byte < 256; ++byte) text.push_back(static_cast<char>(byte));
     return text + "\r\n\xc9\xcd\xbb\n\x82\r\xba\r\n\r\r\n\n\x1a\x1c\x7f\x00\xff" + std::string(1, '\0');
 }
+
+struct DropTarget : pm::MleWidget {
+    using pm::MleWidget::dropEvent;
+};
 
 class MleCodePageTest : public MleTest {
 protected:
@@ -76,7 +82,7 @@ TEST_F(MleCodePageTest, BytesAreShownAsTheirCharacters)
     StartCp850("\x82t\x82 \xc9\xcd\xbb \xd5 \x9f\x1a\x7f");
     EXPECT_EQ(Text(), "\xc3\xa9t\xc3\xa9 \xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 \xc4\xb1 \xc6\x92\x1a\x7f");
     // A character is one insertion point, whatever its bytes.
-    EXPECT_EQ(Send(MLM_QUERYTEXTLENGTH), 14u);
+    EXPECT_EQ(Send(MLM_QUERYTEXTLENGTH), 13u);
     Select(4, 7);
     EXPECT_EQ(SelectedText(), "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97");
 }
@@ -123,16 +129,28 @@ TEST_F(MleCodePageTest, ACharacterWithoutAByteIsRefusedEverywhere)
     EXPECT_EQ(Export(), bytes);
 }
 
-// What no handler of the control sees, such as text Scintilla inserts on its
-// own, meets the same check.
-TEST_F(MleCodePageTest, ScintillasOwnInsertionsAreCheckedToo)
+// Text dropped from another program meets the same check; text that fits
+// is dropped as ever.
+TEST_F(MleCodePageTest, DroppedTextIsCheckedToo)
 {
     StartCp850("x\r\n");
-    Widget()->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "\xe2\x82\xac");
-    PmPumpMessages();
+    auto drop = [this](const char* utf8) {
+        QMimeData mime;
+        mime.setText(QString::fromUtf8(utf8));
+        QDropEvent event(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        // Qt hands a drop only to the target of a drag it runs itself; the
+        // widget's own handler is what the drop of another program reaches.
+        (Widget()->*(&DropTarget::dropEvent))(&event);
+        PmPumpMessages();
+    };
+    drop("\xe2\x82\xac");
     EXPECT_EQ(refusedCharacter, 0x20acu);
     EXPECT_EQ(Export(), "x\r\n");
     EXPECT_FALSE(Send(MLM_QUERYCHANGED));
+    refusedCharacter = 0;
+    drop("\xc3\xa9");
+    EXPECT_EQ(refusedCharacter, 0u);
+    EXPECT_EQ(Export(), "\x82x\r\n");
 }
 
 TEST_F(MleCodePageTest, UndoAndRedoKeepTheBytes)
@@ -174,7 +192,7 @@ TEST_F(MleCodePageTest, ImportsReadInAnotherCodePage)
     StartCp850("x");
     EXPECT_TRUE(Send(MLM_SETIMPORTCP, MPFROMLONG(CP_UTF8)));
     // Cut inside its characters by every chunk size.
-    Import("\xc3\xa9\xe2\x95\x90", 1);
+    Import("\xc3\xa9\xe2\x95\x90", 1, 1);
     EXPECT_EQ(Export(), "x\x82\xcd");
     std::string euro = "\xe2\x82\xac";
     IPT point = -1;

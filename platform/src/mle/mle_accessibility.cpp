@@ -35,13 +35,9 @@ QAccessibleInterface* PlainInterfaceFactory(const QString& className, QObject* o
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
 }
 
-constexpr char kInsertCheckProperty[] = "pmInsertCheck";
-
-long ModificationMask(const QsciScintillaBase& editor)
+long ModificationMask()
 {
     long mask = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
-    if (editor.property(kInsertCheckProperty).toBool())
-        mask |= QsciScintillaBase::SC_MOD_INSERTCHECK;
     if (QAccessible::isActive())
         mask |= QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
     return mask;
@@ -59,7 +55,7 @@ public:
     {
         for (QsciScintillaBase* editor : Editors()) {
             DropCachedInterface(*editor);
-            editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, ModificationMask(*editor));
+            editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, ModificationMask());
         }
     }
 };
@@ -81,13 +77,7 @@ void AttachMleAccessibility(QsciScintillaBase& editor)
 {
     InstallOnce();
     Editors().push_back(&editor);
-    editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, ModificationMask(editor));
-}
-
-void SetMleInsertCheck(QsciScintillaBase& editor, bool on)
-{
-    editor.setProperty(kInsertCheckProperty, on);
-    editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, ModificationMask(editor));
+    editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, ModificationMask());
 }
 
 void DetachMleAccessibility(QsciScintillaBase& editor)

@@ -23,8 +23,5 @@ namespace pm {
 
 void AttachMleAccessibility(QsciScintillaBase& editor);
 void DetachMleAccessibility(QsciScintillaBase& editor);
-// Whether Scintilla asks the editor about each insertion before making it
-// (SC_MOD_INSERTCHECK), which only a code page 850 document needs.
-void SetMleInsertCheck(QsciScintillaBase& editor, bool on);
 
 }  // namespace pm

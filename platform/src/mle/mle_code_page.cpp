@@ -7,11 +7,8 @@
 // replaces it), and Scintilla's insert check refuses one on the ways in that
 // no handler of ours sees (a drop, the X selection pasted with the middle
 // button).
-#include "mle/mle_accessibility.h"
 #include "mle/mle_widget.h"
 #include "text/code_page.h"
-
-#include <QMetaObject>
 
 namespace pm {
 
@@ -36,7 +33,6 @@ BOOL MleWidget::setCodePage(ULONG codePage)
         undo_.reset();
     codePage_ = codePage;
     importCodePage_ = codePage;
-    SetMleInsertCheck(*this, codePage == CP_850);
     return TRUE;
 }
 
@@ -70,28 +66,12 @@ bool MleWidget::refusesText(const QString& text)
     return character != 0;
 }
 
-// Undo puts back only text that was in this document, and a soft break is
-// an LF.
-void MleWidget::checkInsertion(const char* text, long length)
-{
-    if (codePage_ != CP_850 || admitted_ > 0 || pieceEdit_ > 0 || !text || length <= 0 ||
-        (operationDepth_ > 0 && operationMessage_ == MLM_UNDO))
-        return;
-    const char32_t character = FirstCharOutsideCp850(text, static_cast<std::size_t>(length));
-    if (character == 0)
-        return;
-    SendScintilla(SCI_CHANGEINSERTION, 0UL, "");
-    noteRefused(character);
-}
-
 void MleWidget::noteRefused(char32_t character)
 {
     if (refused_ == 0)
         refused_ = character;
-    // Outside any operation of ours this is Scintilla's own insertion, in
-    // the middle of its work: the owner hears of it once that is over.
     if (operationDepth_ == 0)
-        QMetaObject::invokeMethod(this, &MleWidget::tellRefused, Qt::QueuedConnection);
+        tellRefused();
 }
 
 void MleWidget::tellRefused()

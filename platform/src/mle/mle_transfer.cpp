@@ -96,7 +96,6 @@ ULONG MleTransfer::importText(MleWidget& widget, IPT* point, ULONG count)
     std::size_t length = count;
     if (!readInCodePage(widget, bytes, length))
         return 0;
-    MleWidget::Admitted admitted(widget);
     const long position = *point == -1 ? widget.caretPosition() : widget.positionOfIpt(*point);
     const long end = insertIncoming(widget, position, bytes, length);
     *point = widget.iptOfPosition(end);

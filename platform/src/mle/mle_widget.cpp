@@ -9,7 +9,9 @@
 
 #include "pm/win.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -128,17 +130,10 @@ void MleWidget::setNotifier(Notifier notifier) { notifier_ = std::move(notifier)
 
 // ------------------------------------------------------------------ changes
 
-void MleWidget::onModified(int position, int type, const char* text, int length, int, int, int, int, int, int)
+void MleWidget::onModified(int position, int type, const char*, int length, int, int, int, int, int, int)
 {
     // The same text moving into another document is no change of it.
     if (replacingDocument_)
-        return;
-    if (type & SC_MOD_INSERTCHECK) {
-        checkInsertion(text, length);
-        return;
-    }
-    // An insertion refused above inserts nothing.
-    if ((type & SC_MOD_BEFOREINSERT) && length == 0)
         return;
     if (type & SC_MOD_BEFOREINSERT)
         beforeInsert(position, length);
@@ -761,6 +756,11 @@ void MleWidget::inputMethodEvent(QInputMethodEvent* event)
 void MleWidget::mousePressEvent(QMouseEvent* event)
 {
     Operation operation(*this, MLM_PASTE);
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+        refusesText(QGuiApplication::clipboard()->text(QClipboard::Selection))) {
+        event->accept();
+        return;
+    }
     QsciScintilla::mousePressEvent(event);
 }
 
@@ -779,6 +779,10 @@ void MleWidget::mouseReleaseEvent(QMouseEvent* event)
 void MleWidget::dropEvent(QDropEvent* event)
 {
     Operation operation(*this, MLM_PASTE);
+    if (event->mimeData() && refusesText(event->mimeData()->text())) {
+        event->ignore();
+        return;
+    }
     QsciScintilla::dropEvent(event);
 }
 

@@ -102,18 +102,6 @@ public:
     // to come in holds a character that the code page has no byte for.
     bool refusesText(const char* utf8, std::size_t length);
     bool refusesText(const QString& text);
-    // Insertions made while one lives are known to fit the code page.
-    class Admitted {
-    public:
-        explicit Admitted(MleWidget& widget) : widget_(widget) { ++widget_.admitted_; }
-        ~Admitted() { --widget_.admitted_; }
-        Admitted(const Admitted&) = delete;
-        Admitted& operator=(const Admitted&) = delete;
-
-    private:
-        MleWidget& widget_;
-    };
-
     // A run of imports tells its owner of the change once, when the run ends:
     // at any other message, any other change, or when control returns to the
     // event loop.
@@ -153,9 +141,6 @@ protected:
 
 private:
     void configure(ULONG style);
-    // The last word on every insertion: one the code page cannot hold
-    // becomes none (mle_code_page.cpp).
-    void checkInsertion(const char* text, long length);
     void noteRefused(char32_t character);
     void tellRefused();
     void onModified(int position, int type, const char* text, int length, int, int, int, int, int, int);
@@ -225,7 +210,6 @@ private:
     ULONG codePage_ = CP_UTF8;
     ULONG importCodePage_ = CP_UTF8;
     char32_t refused_ = 0;  // the first character refused in this operation
-    int admitted_ = 0;
 };
 
 }  // namespace pm
