@@ -192,8 +192,8 @@ void Utf8Check::feed(const char* bytes, std::size_t length)
     }
     // A character cut by the end of the block waits for the next.
     const std::size_t cut = WholeUtf8Prefix(bytes, length);
-    if (!IsAscii(bytes, cut))
-        valid_ = QByteArrayView(bytes, static_cast<qsizetype>(cut)).isValidUtf8();
+    // Qt's check goes through ASCII many bytes at a time.
+    valid_ = QByteArrayView(bytes, static_cast<qsizetype>(cut)).isValidUtf8();
     if (valid_ && cut < length) {
         carried_ = length - cut;
         std::memcpy(carry_, bytes + cut, carried_);
