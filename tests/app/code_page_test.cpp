@@ -6,6 +6,7 @@
 #include "EditControl.h"
 #include "FileContents.h"
 
+#include "editing/SearchCommands.h"
 #include "state/Document.h"
 #include "state/EditorState.h"
 
@@ -13,6 +14,7 @@
 #include "pm/mle.h"
 #include "pm/stddlg.h"
 #include "pm/testhooks.h"
+#include "pm/win.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -54,6 +56,13 @@ void TypeToFocus(const char* utf8)
 
 class CodePageTest : public AppFixture {
 protected:
+    void TearDown() override
+    {
+        AppFixture::TearDown();
+        replaceText[0] = '\0';
+        ForgetDocumentAndSearch();
+    }
+
     std::string Path(const std::string& name) const { return folder + "/" + name; }
 
     void StartWith(const std::string& name, const std::string& bytes)
@@ -121,6 +130,30 @@ TEST_F(CodePageTest, SearchFindsTheCharacters)
     ASSERT_TRUE(WinSendMsg(hwndEdit, MLM_SEARCH, MPFROMLONG(MLFSEARCH_SELECTMATCH), MPFROMP(&search)));
     EXPECT_EQ(search.iptStart, 23);
     EXPECT_EQ(search.cchFound, 4);
+}
+
+// Change All with the question: Yes to a replacement that the code page
+// cannot hold is refused with the message, and the questions end there
+// rather than coming back to the same match.
+TEST_F(CodePageTest, AReplacementThatCodePage850CannotHoldIsRefused)
+{
+    const std::string text = "say 1\r\nsay '\x82'\r\n";
+    StartWith("os2.cmd", text);
+    ModalScript script;
+    script.onDialog(1600).run([](HWND dialog) {
+        WinSetDlgItemText(dialog, 101, "say");
+        WinSetDlgItemText(dialog, 102, "\xe2\x82\xac");
+        for (USHORT option : {104, 105})  // the question, Change All
+            if (SHORT1FROMMR(WinSendDlgItemMsg(dialog, option, BM_QUERYCHECK, nullptr, nullptr)) != 1)
+                PmPressButton(WinWindowFromID(dialog, option));
+        PmPressButton(WinWindowFromID(dialog, 109));  // the entire text
+    }).press(158);  // Change
+    script.onMessageBox().expectTitle("Replace").expectText("Replace this occurence of 'say'?").answer(MBID_YES);
+    script.onMessageBox().expectTitle("Quillet").expectText(refusedEuro).answer(MBID_OK);
+    Command(225);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(EditText(), text);
+    EXPECT_FALSE(Changed());
 }
 
 TEST_F(CodePageTest, AUtf8FileStaysUtf8)
