@@ -269,6 +269,16 @@ TEST(DosQueryTextCp, TellsTheCodePageOfAFile)
         DosClose(handle);
     }
     unlink(path);
+
+    // A pipe has no size and no place to look from: nothing to read, UTF-8.
+    HFILE readEnd;
+    HFILE writeEnd;
+    ASSERT_EQ(DosCreatePipe(&readEnd, &writeEnd, 4096), NO_ERROR);
+    ULONG codePage = 0;
+    EXPECT_EQ(DosQueryTextCp(readEnd, 0, &codePage, nullptr), NO_ERROR);
+    EXPECT_EQ(codePage, CP_UTF8);
+    DosClose(readEnd);
+    DosClose(writeEnd);
 }
 
 }  // namespace

@@ -21,6 +21,14 @@ APIRET DosQueryTextCp(HFILE hFile, ULONG cb, ULONG* pulCodePage, BOOL* pfFitsCp8
     }
     if (hFile > 0x7fffffff)
         return ERROR_INVALID_HANDLE;
+    // Nothing to look at: a pipe, which reports no size, is read as UTF-8
+    // without asking where its pointer stands.
+    if (cb == 0) {
+        *pulCodePage = CP_UTF8;
+        if (pfFitsCp850)
+            *pfFitsCp850 = TRUE;
+        return NO_ERROR;
+    }
     const int fd = static_cast<int>(hFile);
     // What DosRead read ahead goes back first: the file pointer is then the
     // descriptor's offset.
