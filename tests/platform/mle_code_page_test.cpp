@@ -175,8 +175,13 @@ TEST_F(MleCodePageTest, ADocumentBecomesCp850OnlyWhenItsTextFits)
     Send(MLM_INSERT, MPFROMP(const_cast<char*>("\xc3\xa9")));
     EXPECT_TRUE(Send(MLM_SETCODEPAGE, MPFROMLONG(CP_850)));
     EXPECT_EQ(Export(), "\x82");
+    // The step would have put the euro sign back.
+    EXPECT_EQ(LOUSHORT(Send(MLM_QUERYUNDO)), 0u);
+    // Anything code page 850 holds, UTF-8 holds too: the step stays.
+    Send(MLM_INSERT, MPFROMP(const_cast<char*>("x")));
     EXPECT_TRUE(Send(MLM_SETCODEPAGE, MPFROMLONG(CP_UTF8)));
-    EXPECT_EQ(Export(), "\xc3\xa9");
+    EXPECT_NE(LOUSHORT(Send(MLM_QUERYUNDO)), 0u);
+    EXPECT_EQ(Export(), "\xc3\xa9x");
 }
 
 // A file of the other code page, put into a document.

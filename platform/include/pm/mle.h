@@ -89,8 +89,9 @@ constexpr ULONG MLM_QUERYLINENUMBERS = 0x01f3;
 // window text) are UTF-8 whatever the document's code page.
 // MLM_SETCODEPAGE (mp1: the code page) returns FALSE and changes nothing for a
 // code page the control cannot read, or for CP_850 while the text holds a
-// character that it has no byte for. It forgets the undo step, which may hold
-// text that the new code page cannot. MLM_QUERYCODEPAGE returns the code page.
+// character that it has no byte for. A change to CP_850 forgets the undo
+// step, which may hold text that code page 850 cannot. MLM_QUERYCODEPAGE
+// returns the code page.
 // MLM_SETIMPORTCP (mp1: a code page) reads the imports that follow in
 // another code page than the document's, for a file of another code page put
 // into the text; MLM_SETCODEPAGE makes them the document's again.

@@ -29,7 +29,9 @@ BOOL MleWidget::setCodePage(ULONG codePage)
         if (text && FirstCharOutsideCp850(text, static_cast<std::size_t>(documentLength())) != 0)
             return FALSE;
     }
-    if (codePage != codePage_)
+    // The undo step may hold text that code page 850 cannot: put back, it
+    // would be a character the document cannot write.
+    if (codePage == CP_850 && codePage_ != CP_850)
         undo_.reset();
     codePage_ = codePage;
     importCodePage_ = codePage;
