@@ -1,6 +1,6 @@
 // Opening and saving large procedures the way a user does, beside vim and cp.
 //
-//   open_save_bench [--baseline] [--long-line MB] [megabytes ...]
+//   open_save_bench [--baseline] [--long-line MB] [--cp850] [megabytes ...]
 //
 // Each run of a program is a fresh process. The program and its peer run in
 // turn in the same loop (program, peer, program, peer, ...), so that a change
@@ -22,6 +22,10 @@
 // - --long-line MB: a procedure of one line of MB megabytes, opened by the
 //   real program to its first frame, and in the bench a key typed at the end
 //   of that line with the repaint it causes.
+// - --cp850: the procedures of the sizes given are in code page 850, not
+//   UTF-8: every "record" is spelt "r\x82cord" (an e with an acute accent),
+//   so the program reads every line through code page 850, and Save writes
+//   it back through it.
 //
 // Times are medians (5 runs at 10 MB or less, 3 above, 1 at 1 GB and more;
 // OPEN_SAVE_BENCH_RUNS overrides). All runs read from a warm page cache.
@@ -57,6 +61,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <string>
@@ -500,6 +505,20 @@ struct Pair {
 };
 
 long emptyProgramPeak = -1;  // kilobytes, from --baseline
+bool cp850 = false;          // --cp850
+
+// Every "record" of a procedure spelt with code page 850's e acute, in place.
+void AccentRecords(const std::string& path)
+{
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (std::size_t at = text.find("record"); at != std::string::npos; at = text.find("record", at + 6))
+        text[at + 1] = '\x82';
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 void Baseline(const Paths& paths)
 {
@@ -536,9 +555,11 @@ void RunSize(const Paths& paths, int megabytes, bool save)
     const std::string out = paths.folder + "/out.cmd";
     const std::size_t bytes = static_cast<std::size_t>(megabytes) * 1024 * 1024;
     WriteProcedure(original, bytes);
+    if (cp850) AccentRecords(original);
     const std::size_t size = fs::file_size(original);
     const int runs = RunsFor(megabytes);
-    std::printf("\n== %d MB procedure (%zu bytes), median of %d runs in turn\n", megabytes, size, runs);
+    std::printf("\n== %d MB procedure%s (%zu bytes), median of %d runs in turn\n", megabytes,
+                cp850 ? " in code page 850" : "", size, runs);
     PrintLoad();
 
     Pair open;
@@ -660,6 +681,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--baseline") == 0)
             baseline = true;
+        else if (std::strcmp(argv[i], "--cp850") == 0)
+            cp850 = true;
         else if (std::strcmp(argv[i], "--long-line") == 0 && i + 1 < argc)
             longLine = std::atoi(argv[++i]);
         else

@@ -185,6 +185,7 @@ void ClearDocument()
     LONG length = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr));
     WinSendMsg(hwndEdit, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(static_cast<ULONG>(length)));
     WinSendMsg(hwndEdit, MLM_CLEAR, nullptr, nullptr);
+    ForgetCodePage();
     MarkSaved();
     WinSendMsg(hwndEdit, MLM_ENABLEREFRESH, nullptr, nullptr);
 }
@@ -229,7 +230,7 @@ void OpenFile(HWND owner, ULONG import)
         ClearDocument();
         SetFileName(record.szFullFile);
     }
-    LoadFile(owner, record.szFullFile);
+    LoadFile(owner, record.szFullFile, import != 0);
     if (import) {
         MarkChanged();
     } else {
@@ -238,7 +239,7 @@ void OpenFile(HWND owner, ULONG import)
     }
 }
 
-void LoadFile(HWND owner, PCSZ path)
+void LoadFile(HWND owner, PCSZ path, bool insert)
 {
     WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
 
@@ -255,7 +256,7 @@ void LoadFile(HWND owner, PCSZ path)
         SetFileName(nullptr);
         DosClose(file);
     } else {
-        switch (ImportText(file, status.cbFile)) {
+        switch (ImportText(file, status.cbFile, insert ? ImportAs::Insertion : ImportAs::Document)) {
         case ImportResult::Done:
             DosClose(file);
             // The document's own file: the text is that file, and its version
@@ -273,10 +274,45 @@ void LoadFile(HWND owner, PCSZ path)
             DosClose(file);
             ShowTableMessage(owner, MSG_CANNOT_ALLOCATE);
             break;
+        case ImportResult::DoesNotFit: {
+            DosClose(file);
+            char format[256];
+            WinLoadMessage(hab, 0, MSG_IMPORT_NOT_IN_CP850, sizeof format, format);
+            char text[sizeof format + CCHMAXPATH];
+            std::snprintf(text, sizeof text, format, path);
+            ShowMessageBox(owner, text, "Quillet", MB_OK | MB_WARNING | MB_MOVEABLE, beepEnabled);
+            break;
+        }
         }
     }
 
     WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+}
+
+void ShowCharacterRefused(HWND owner, ULONG character)
+{
+    // The character itself, as UTF-8, beside its number.
+    char shown[5] = {};
+    if (character < 0x80) {
+        shown[0] = static_cast<char>(character);
+    } else if (character < 0x800) {
+        shown[0] = static_cast<char>(0xc0 | (character >> 6));
+        shown[1] = static_cast<char>(0x80 | (character & 0x3f));
+    } else if (character < 0x10000) {
+        shown[0] = static_cast<char>(0xe0 | (character >> 12));
+        shown[1] = static_cast<char>(0x80 | ((character >> 6) & 0x3f));
+        shown[2] = static_cast<char>(0x80 | (character & 0x3f));
+    } else {
+        shown[0] = static_cast<char>(0xf0 | (character >> 18));
+        shown[1] = static_cast<char>(0x80 | ((character >> 12) & 0x3f));
+        shown[2] = static_cast<char>(0x80 | ((character >> 6) & 0x3f));
+        shown[3] = static_cast<char>(0x80 | (character & 0x3f));
+    }
+    char format[256];
+    WinLoadMessage(hab, 0, MSG_CHAR_NOT_IN_CP850, sizeof format, format);
+    char text[sizeof format + 16];
+    std::snprintf(text, sizeof text, format, shown, static_cast<unsigned long>(character));
+    ShowMessageBox(owner, text, "Quillet", MB_OK | MB_WARNING | MB_MOVEABLE, beepEnabled);
 }
 
 BOOL SaveFile(HWND owner)

@@ -17,7 +17,12 @@ BOOL SaveFileAs(HWND owner);
 // MBID_CANCEL when the user chose Cancel, or Yes and the save did not happen;
 // MBID_NO when the text may be dropped.
 USHORT AskSaveChanges(HWND owner);
-void LoadFile(HWND owner, PCSZ path);
+// Reads the file at path into the text: as the document itself, whose code
+// page becomes the file's, or (insert) at the cursor, the document keeping
+// its code page.
+void LoadFile(HWND owner, PCSZ path, bool insert = false);
+// A character the document's code page has no byte for was refused.
+void ShowCharacterRefused(HWND owner, ULONG character);
 // Writes the edit control's whole text into file. FALSE when a write failed.
 BOOL WriteDocument(HFILE file);
 void ClearDocument();

@@ -25,7 +25,10 @@
 
 namespace {
 
-constexpr char noteHeader[] = "QUILLET KEPT TEXT 2";
+// Version 3 names the code page the text is in; a text kept by version 2
+// is read in the code page its bytes are in.
+constexpr char noteHeader[] = "QUILLET KEPT TEXT 3";
+constexpr char noteHeaderWithoutCodePage[] = "QUILLET KEPT TEXT 2";
 constexpr char keptSuffix[] = ".kept";
 // The note before the text never needs more; a longer one is not ours.
 constexpr ULONG noteLimit = 1024;
@@ -40,6 +43,7 @@ struct Note {
     bool basePresent = false;
     FILEIDENTITY base{};
     std::string fileName;
+    ULONG codePage = 0;    // 0: not known
     ULONG textOffset = 0;  // where the text starts in the file
 };
 
@@ -84,13 +88,13 @@ std::string RunId()
 std::string NoteText(const Note& note)
 {
     char numbers[512];
-    std::snprintf(numbers, sizeof numbers, "%s\n%lld\n%llu\n%%CHECKSUM%%\n%d %d %llu %lld %lld %llu %llu\n%zu\n",
+    std::snprintf(numbers, sizeof numbers, "%s\n%lld\n%llu\n%%CHECKSUM%%\n%d %d %llu %lld %lld %llu %llu\n%lu\n%zu\n",
                   noteHeader, static_cast<long long>(note.keptAt), static_cast<unsigned long long>(note.size),
                   note.hasBase ? 1 : 0, note.basePresent ? 1 : 0,
                   static_cast<unsigned long long>(note.base.size), static_cast<long long>(note.base.modifiedSeconds),
                   static_cast<long long>(note.base.modifiedNanoseconds),
                   static_cast<unsigned long long>(note.base.device), static_cast<unsigned long long>(note.base.inode),
-                  note.fileName.size());
+                  static_cast<unsigned long>(note.codePage), note.fileName.size());
     // The name goes in as it is, its length before it: blanks, line ends and
     // any other bytes a name may hold come back as they were.
     return numbers + note.fileName + "\n";
@@ -110,7 +114,8 @@ bool ParseNote(const std::string& text, Note& note)
 {
     std::size_t at = 0;
     std::string line;
-    if (!TakeLine(text, at, line) || line != noteHeader) return false;
+    if (!TakeLine(text, at, line) || (line != noteHeader && line != noteHeaderWithoutCodePage)) return false;
+    const bool namesCodePage = line == noteHeader;
     long long keptAt = 0, seconds = 0, nanoseconds = 0;
     unsigned long long size = 0, checksum = 0, baseSize = 0, device = 0, inode = 0;
     int hasBase = 0, basePresent = 0;
@@ -123,6 +128,10 @@ bool ParseNote(const std::string& text, Note& note)
                                                  &basePresent, &baseSize, &seconds, &nanoseconds, &device, &inode,
                                                  &extra) != 7)
         return false;
+    unsigned long codePage = 0;
+    if (namesCodePage && (!TakeLine(text, at, line) || std::sscanf(line.c_str(), "%lu%c", &codePage, &extra) != 1 ||
+                          (codePage != CP_UTF8 && codePage != CP_850)))
+        return false;
     if (!TakeLine(text, at, line) || std::sscanf(line.c_str(), "%zu%c", &nameLength, &extra) != 1) return false;
     if (nameLength >= sizeof fileName || at + nameLength >= text.size() || text[at + nameLength] != '\n') return false;
     if (size > textLimit) return false;
@@ -133,6 +142,7 @@ bool ParseNote(const std::string& text, Note& note)
     note.basePresent = basePresent != 0;
     note.base = FILEIDENTITY{baseSize, seconds, nanoseconds, device, inode};
     note.fileName = text.substr(at, nameLength);
+    note.codePage = static_cast<ULONG>(codePage);
     if (note.fileName.find('\0') != std::string::npos) return false;
     note.textOffset = static_cast<ULONG>(at + nameLength + 1);
     return true;
@@ -307,7 +317,7 @@ bool LoadKeptText(HWND owner, const KeptText& kept)
     SetFileName(kept.note.fileName.c_str());
     ImportResult result = ImportResult::ReadFailed;
     if (DosSetFilePtr(file, static_cast<LONG>(kept.note.textOffset), FILE_BEGIN, nullptr) == NO_ERROR)
-        result = ImportText(file, static_cast<ULONG>(kept.note.size));
+        result = ImportText(file, static_cast<ULONG>(kept.note.size), ImportAs::Document, kept.note.codePage);
     DosClose(file);
     if (result != ImportResult::Done) {
         ShowTableMessage(owner, result == ImportResult::NoMemory ? MSG_CANNOT_ALLOCATE : MSG_CANNOT_READ);
@@ -345,6 +355,7 @@ bool TakeNote(Copy& copy)
     note.size = copy.size;
     note.fileName = fileName;
     note.hasBase = QueryBaseVersion(note.base, note.basePresent) != FALSE;
+    note.codePage = DocumentCodePage();
     copy.run = RunId();
     copy.folders = KeptFolders();
     LoadNotKeptFormat();

@@ -61,11 +61,13 @@ ULONG AskReplace()
 
 // The changing search of one match: its stretch ends where the match ends,
 // so a match that follows at once stays as it is.
-void ChangeFoundMatch()
+// False when the edit control refused the replacement (a character the
+// document's code page cannot hold), which it has told the user about.
+bool ChangeFoundMatch()
 {
     searchData.iptStop = searchData.iptStart + searchData.cchFound;
     searchStyle = ChangingStyle();
-    Search();
+    return Search();
 }
 
 // Change All with the question: one question for each match, in the chosen
@@ -84,7 +86,9 @@ void ChangeAllWithQuestions()
         const ULONG answer = AskReplace();
         IPT next = backward ? matchStart : matchEnd;
         if (answer == MBID_YES) {
-            ChangeFoundMatch();
+            // Asking again about the match a refused replacement left would
+            // never end.
+            if (!ChangeFoundMatch()) return;
             // The changing search leaves iptStart behind the replacement.
             if (!backward) next = searchData.iptStart;
         } else if (answer != MBID_NO) {

@@ -346,6 +346,10 @@ MRESULT TMyWindow::OnActivate(HWND hwnd, ULONG, MPARAM mp1, MPARAM)
 MRESULT TMyWindow::OnControl(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (SHORT2FROMMP(mp1) == MLN_CHANGE) NoteTextEdited();
+    if (SHORT2FROMMP(mp1) == MLN_CHARREFUSED) {
+        ShowCharacterRefused(hwnd, LONGFROMMP(mp2));
+        return nullptr;
+    }
     if (SHORT2FROMMP(mp1) == MLN_UNDOCOLOR) {
         RefreshColorsFromEdit();
         return nullptr;

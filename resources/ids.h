@@ -307,6 +307,10 @@
 #define MSG_KEPT_TEXT_DETAIL        34
 #define MSG_KEPT_TEXT_NOT_WRITTEN   35
 
+// Procedures in code page 850 (40-44)
+#define MSG_CHAR_NOT_IN_CP850       40
+#define MSG_IMPORT_NOT_IN_CP850     41
+
 // Saves cut short (45-49)
 #define MSG_OFFER_INTERRUPTED_SAVE  45
 #define MSG_OLD_TEXT_KEPT_IN        46

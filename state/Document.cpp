@@ -125,11 +125,53 @@ void MarkSaved()
     AcceptDiskVersion(true);
 }
 
-ImportResult ImportText(HFILE file, ULONG length)
+ULONG DocumentCodePage()
 {
+    const ULONG codePage = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCODEPAGE, nullptr, nullptr));
+    return codePage != 0 ? codePage : CP_UTF8;
+}
+
+void ForgetCodePage()
+{
+    WinSendMsg(hwndEdit, MLM_SETCODEPAGE, MPFROMLONG(CP_UTF8), nullptr);
+}
+
+namespace {
+
+// Tells the edit control which code page the imports that follow are in;
+// false when the file must not come in.
+bool ChooseCodePage(HFILE file, ULONG length, ImportAs as, ULONG codePage, ImportResult& refusal)
+{
+    const bool insertingIntoCp850 = as == ImportAs::Insertion && DocumentCodePage() == CP_850;
+    BOOL fits = TRUE;
+    if (codePage == 0 &&
+        DosQueryTextCp(file, length, &codePage, insertingIntoCp850 ? &fits : nullptr) != NO_ERROR) {
+        refusal = ImportResult::ReadFailed;
+        return false;
+    }
+    if (as == ImportAs::Document) {
+        WinSendMsg(hwndEdit, MLM_SETCODEPAGE, MPFROMLONG(codePage), nullptr);
+        return true;
+    }
+    if (!fits) {
+        refusal = ImportResult::DoesNotFit;
+        return false;
+    }
+    WinSendMsg(hwndEdit, MLM_SETIMPORTCP, MPFROMLONG(codePage), nullptr);
+    return true;
+}
+
+}  // namespace
+
+ImportResult ImportText(HFILE file, ULONG length, ImportAs as, ULONG codePage)
+{
+    ImportResult refusal = ImportResult::Done;
+    if (!ChooseCodePage(file, length, as, codePage, refusal)) return refusal;
     PVOID transferBuffer = nullptr;
-    if (DosAllocMem(&transferBuffer, transferSize, PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_TILE) != NO_ERROR)
+    if (DosAllocMem(&transferBuffer, transferSize, PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_TILE) != NO_ERROR) {
+        WinSendMsg(hwndEdit, MLM_SETIMPORTCP, MPFROMLONG(DocumentCodePage()), nullptr);
         return ImportResult::NoMemory;
+    }
     // The control makes room for the whole file at once.
     WinSendMsg(hwndEdit, MLM_SETIMPORTSIZE, MPFROMLONG(length), nullptr);
     loadingUnchangedText = !DocumentChanged();
@@ -145,7 +187,11 @@ ImportResult ImportText(HFILE file, ULONG length)
         }
         if (read == 0) break;
         WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(transferBuffer), MPFROMLONG(read));
-        WinSendMsg(hwndEdit, MLM_IMPORT, MPFROMP(&insertionPoint), MPFROMLONG(read));
+        if (LONGFROMMR(WinSendMsg(hwndEdit, MLM_IMPORT, MPFROMP(&insertionPoint), MPFROMLONG(read))) == 0) {
+            // Only a file changed since its code page was chosen gets here.
+            result = ImportResult::DoesNotFit;
+            break;
+        }
         total += read;
         // A large file takes a while: the window keeps painting, and what
         // the user types meanwhile is dropped, not put into a half-loaded
@@ -154,6 +200,7 @@ ImportResult ImportText(HFILE file, ULONG length)
     }
     DosFreeMem(transferBuffer);
     loadingUnchangedText = false;
+    WinSendMsg(hwndEdit, MLM_SETIMPORTCP, MPFROMLONG(DocumentCodePage()), nullptr);
     return result;
 }
 

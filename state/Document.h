@@ -10,6 +10,7 @@
 // loaded or saved again.
 #pragma once
 
+#include "pm/codepage.h"
 #include "pm/dosfile.h"
 #include "pm/dosuser.h"
 #include "pm/win.h"
@@ -37,8 +38,24 @@ void MarkSaved();
 
 // Reads length bytes from file into the edit control at the cursor, in
 // chunks, keeping the window painted. The mark is left to the caller.
-enum class ImportResult { Done, ReadFailed, NoMemory };
-ImportResult ImportText(HFILE file, ULONG length);
+//
+// The text is in a code page (pm/codepage.h): UTF-8 when its bytes are valid
+// UTF-8, else code page 850, the code page of OS/2. As the document itself
+// (an emptied text taking in its file or a kept copy of it), the file's code
+// page, or codePage when it is known, becomes the document's: Save writes
+// the text back in it. Inserted into a document (Import), the file is read
+// in its own code page and the document keeps its own: code page 850 text
+// comes into a UTF-8 document as its characters, and a UTF-8 file with a
+// character that code page 850 has no byte for does not come into a code
+// page 850 document at all (DoesNotFit, nothing read).
+enum class ImportResult { Done, ReadFailed, NoMemory, DoesNotFit };
+enum class ImportAs { Document, Insertion };
+ImportResult ImportText(HFILE file, ULONG length, ImportAs as, ULONG codePage = 0);
+
+// The code page the text goes to the disk in.
+ULONG DocumentCodePage();
+// An emptied text is a new document's, which goes to the disk in UTF-8.
+void ForgetCodePage();
 
 // Writes the whole text into file, as a file holds it (CR LF line ends where
 // the text has them). The mark is not touched: the caller knows when the

@@ -151,6 +151,54 @@ TEST_F(KeptTextTest, AKeptTextIsOfferedAndGivenBackWhateverItsName)
     }
 }
 
+// A procedure in OS/2's code page is kept in it and comes back as a code
+// page 850 document, whose bytes a UTF-8 reading could take for other
+// characters ("\xc3\xa9" is two characters in 850 and one in UTF-8). A text
+// kept by the earlier version of the note, which names no code page, is read
+// in the code page its bytes are in.
+TEST_F(KeptTextTest, ATextKeepsItsCodePage)
+{
+    const std::string path = folder + "/os2.cmd";
+    WriteFile(path, "/* \xc9\xcd\xbb */\r\nsay '\x82'\r\n");
+    StartProgram(path);
+    WinSendMsg(hwndEdit, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(0));
+    Type("\xe2\x94\x9c\xc2\xae");  // the characters of the bytes C3 A9
+    const std::string typed = EditText();
+    ASSERT_EQ(typed, "\xc3\xa9/* \xc9\xcd\xbb */\r\nsay '\x82'\r\n");
+    EndFromOutside();
+    std::vector<fs::path> units = Units(QuilletKept());
+    ASSERT_EQ(units.size(), 1u);
+    const std::string unit = ReadFile(units[0].string());
+    {
+        ModalScript script;
+        ExpectOffer(script, path, MBID_YES);
+        StartProgram();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCODEPAGE, nullptr, nullptr)), CP_850);
+    EXPECT_EQ(EditText(), typed);
+    Discard();
+
+    // The same text under the earlier note: its bytes are not UTF-8 (the
+    // frame), so they are read in 850 all the same.
+    std::string earlier = unit;
+    earlier.replace(0, earlier.find('\n'), "QUILLET KEPT TEXT 2");
+    std::size_t line = 0;
+    for (int i = 0; i < 5; ++i) line = earlier.find('\n', line) + 1;
+    ASSERT_EQ(earlier.substr(line, 4), "850\n");
+    earlier.erase(line, 4);
+    WriteFile((QuilletKept() / "0-1-1.kept").string(), earlier);
+    {
+        ModalScript script;
+        ExpectOffer(script, path, MBID_YES);
+        StartProgram();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCODEPAGE, nullptr, nullptr)), CP_850);
+    EXPECT_EQ(EditText(), typed);
+    Discard();
+}
+
 // No throws the text away, and a text is offered once only.
 TEST_F(KeptTextTest, NoThrowsTheKeptTextAway)
 {

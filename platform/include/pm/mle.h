@@ -1,6 +1,7 @@
 // The multi-line edit control (WC_MLE).
 #pragma once
 
+#include "pm/codepage.h"
 #include "pm/types.h"
 
 constexpr ULONG MLS_WORDWRAP = 0x00000001;
@@ -75,6 +76,28 @@ constexpr ULONG MLM_SETHIGHLIGHT = 0x01f0;
 constexpr ULONG MLM_QUERYHIGHLIGHT = 0x01f1;
 constexpr ULONG MLM_SETLINENUMBERS = 0x01f2;
 constexpr ULONG MLM_QUERYLINENUMBERS = 0x01f3;
+// Extensions of this platform for the code page the text is in on the disk
+// (pm/codepage.h). The control holds characters; MLM_IMPORT reads them from
+// bytes, and MLM_EXPORT writes them as bytes, in the document's code page.
+// CP_UTF8, the default: bytes that are not valid UTF-8 come in and go out as
+// they are, each shown as a marked byte. CP_850: one byte a character; a
+// character that code page 850 has no byte for is refused wherever it would
+// come in (typed, pasted, dropped, MLM_INSERT, the replacement of
+// MLM_SEARCH, the window text, an import read as UTF-8): the text stays as it
+// was, the message returns 0 or FALSE, and the owner hears MLN_CHARREFUSED.
+// All other texts of messages (MLM_INSERT, MLM_QUERYSELTEXT, MLM_SEARCH, the
+// window text) are UTF-8 whatever the document's code page.
+// MLM_SETCODEPAGE (mp1: the code page) returns FALSE and changes nothing for a
+// code page the control cannot read, or for CP_850 while the text holds a
+// character that it has no byte for. A change to CP_850 forgets the undo
+// step, which may hold text that code page 850 cannot. MLM_QUERYCODEPAGE
+// returns the code page.
+// MLM_SETIMPORTCP (mp1: a code page) reads the imports that follow in
+// another code page than the document's, for a file of another code page put
+// into the text; MLM_SETCODEPAGE makes them the document's again.
+constexpr ULONG MLM_SETCODEPAGE = 0x01e8;
+constexpr ULONG MLM_QUERYCODEPAGE = 0x01e9;
+constexpr ULONG MLM_SETIMPORTCP = 0x01ea;
 constexpr ULONG MLHL_NONE = 0;
 constexpr ULONG MLHL_REXX = 1;
 
@@ -109,6 +132,9 @@ constexpr USHORT MLN_CLPBDFAIL = 0x000f;
 // MLM_UNDO or a key (Alt+Backspace, Ctrl+Z) asked for it, so an owner that
 // keeps the colours reads them again.
 constexpr USHORT MLN_UNDOCOLOR = 0x0100;
+// Our own: a character that the document's code page has no byte for was
+// refused (see MLM_SETCODEPAGE). mp2 is its Unicode code point.
+constexpr USHORT MLN_CHARREFUSED = 0x0108;
 
 // The search record. Its cb field keeps the value 28 that callers have always
 // given, though the record holds native pointers here.

@@ -35,7 +35,9 @@ MRESULT CreateControl(HWND hwnd, const CREATESTRUCT* create)
     if (create->pszText && *create->pszText)
         widget->replaceAllText(create->pszText);
     widget->setChanged(false);
-    widget->setNotifier([hwnd](USHORT code) { pm::NotifyOwner(hwnd, code, MPFROMHWND(hwnd)); });
+    widget->setNotifier([hwnd](USHORT code, ULONG detail) {
+        pm::NotifyOwner(hwnd, code, code == MLN_CHARREFUSED ? MPFROMLONG(detail) : MPFROMHWND(hwnd));
+    });
     pm::AttachWidget(hwnd, widget);
     pm::SetControlData(hwnd, new MleControl{widget});
     return MRFROMLONG(FALSE);
@@ -114,6 +116,15 @@ bool HandleTextMessage(pm::MleWidget& widget, ULONG msg, MPARAM mp1, MPARAM mp2,
     case MLM_SETIMPORTEXPORT:
         widget.setImportExport(static_cast<char*>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2));
         result = MRFROMLONG(TRUE);
+        return true;
+    case MLM_SETCODEPAGE:
+        result = MRFROMLONG(widget.setCodePage(LONGFROMMP(mp1)));
+        return true;
+    case MLM_QUERYCODEPAGE:
+        result = MRFROMLONG(widget.codePage());
+        return true;
+    case MLM_SETIMPORTCP:
+        result = MRFROMLONG(widget.setImportCodePage(LONGFROMMP(mp1)));
         return true;
     case MLM_SETIMPORTSIZE:
         widget.expectImport(LONGFROMMP(mp1));

@@ -2,6 +2,7 @@
 
 #include "mle/mle_line_breaks.h"
 #include "mle/mle_widget.h"
+#include "text/code_page.h"
 
 #include "pm/mle.h"
 
@@ -91,10 +92,35 @@ ULONG MleTransfer::importText(MleWidget& widget, IPT* point, ULONG count)
     if (count == 0)
         return 0;
     MleWidget::Operation operation(widget, MLM_IMPORT);
+    const char* bytes = buffer_;
+    std::size_t length = count;
+    if (!readInCodePage(widget, bytes, length))
+        return 0;
     const long position = *point == -1 ? widget.caretPosition() : widget.positionOfIpt(*point);
-    const long end = insertIncoming(widget, position, buffer_, count);
+    const long end = insertIncoming(widget, position, bytes, length);
     *point = widget.iptOfPosition(end);
     return count;
+}
+
+// Code page 850 bytes come in as their characters. UTF-8 coming into a code
+// page 850 document is looked at chunk by chunk: a character cut by a
+// chunk's edge is left to the chunk that brings the rest of it.
+bool MleTransfer::readInCodePage(MleWidget& widget, const char*& bytes, std::size_t& length)
+{
+    if (widget.importCodePage() == CP_850) {
+        fromCp850_.clear();
+        AppendCp850AsUtf8(bytes, length, fromCp850_);
+        bytes = fromCp850_.data();
+        length = fromCp850_.size();
+        return true;
+    }
+    if (widget.codePage() != CP_850)
+        return true;
+    std::size_t from = 0;
+    while (from < length && from < 3 && (static_cast<unsigned char>(bytes[from]) & 0xc0) == 0x80)
+        ++from;
+    const std::size_t whole = from + WholeUtf8Prefix(bytes + from, length - from);
+    return !widget.refusesText(bytes + from, whole - from);
 }
 
 long MleTransfer::insertIncoming(MleWidget& widget, long position, const char* bytes, std::size_t length)
@@ -198,7 +224,8 @@ ULONG MleTransfer::exportText(MleWidget& widget, IPT* point, ULONG* count)
     }
     pendingTail_.clear();
     long end = start;
-    written += writeOut(widget, start, length, buffer_ + written, room - written, &end);
+    const long out = writeOut(widget, start, length, buffer_ + written, room - written, &end);
+    written += writtenInCodePage(widget, buffer_ + written, out);
     // A unit too long for the room begins after any soft breaks before it.
     if (written == 0 && end < length && room > 0)
         return beginUnit(widget, point, count, end, room);
@@ -222,7 +249,8 @@ ULONG MleTransfer::beginUnit(MleWidget& widget, IPT* point, ULONG* count, long s
         return 0;
     const bool lineBreak = (widget.SendScintilla(Sci::SCI_GETCHARAT, start) & 0xff) == '\n';
     const long unitEnd = lineBreak ? start + 1 : widget.SendScintilla(Sci::SCI_POSITIONAFTER, start);
-    const QByteArray unit = textOut(widget, start, unitEnd);
+    QByteArray unit = textOut(widget, start, unitEnd);
+    unit.truncate(writtenInCodePage(widget, unit.data(), unit.size()));
     if (unit.size() <= room) {
         std::memcpy(buffer_, unit.constData(), static_cast<std::size_t>(unit.size()));
         *point = widget.iptOfPosition(unitEnd);
@@ -236,6 +264,15 @@ ULONG MleTransfer::beginUnit(MleWidget& widget, IPT* point, ULONG* count, long s
     pendingTailUnitEnd_ = unitEnd;
     *count -= static_cast<ULONG>(room);
     return static_cast<ULONG>(room);
+}
+
+// What the document holds, as UTF-8, into the bytes of its code page, where
+// it lies; returns their number.
+long MleTransfer::writtenInCodePage(MleWidget& widget, char* text, long length)
+{
+    if (widget.codePage() != CP_850 || length <= 0)
+        return length;
+    return static_cast<long>(Utf8ToCp850InPlace(text, static_cast<std::size_t>(length)));
 }
 
 // Line by line: the content as stored, then the line's break as it came in.

@@ -1,7 +1,8 @@
 // Import and export of the multi-line edit control through its transfer
 // buffer, and the other ways whole runs of text come in and go out.
 //
-// Bytes go in and come out exactly as they are: a file imported with CR LF
+// Bytes are read and written in the document's code page (pm/mle.h); in
+// UTF-8 they go in and come out exactly as they are: a file imported with CR LF
 // line ends exports CR LF, one with LF line ends exports LF, mixed line ends
 // stay mixed, and invalid UTF-8 and NUL bytes survive (mle_line_breaks.h
 // tells how). A CR LF pair split between two import chunks is one line break.
@@ -46,6 +47,10 @@ public:
     void textEmptied();
 
 private:
+    // The bytes of an import as the characters the control holds, in
+    // the code page the import is read in; false when refused.
+    bool readInCodePage(MleWidget& widget, const char*& bytes, std::size_t& length);
+    static long writtenInCodePage(MleWidget& widget, char* text, long length);
     ULONG beginUnit(MleWidget& widget, IPT* point, ULONG* count, long start, long room);
     void reserveRoom(MleWidget& widget, long incoming);
 
@@ -61,6 +66,7 @@ private:
     IncomingText incoming_;
     std::string converted_;
     std::string pieced_;
+    std::string fromCp850_;
     // The rest of a character or line break an export has begun.
     QByteArray pendingTail_;
     IPT pendingTailPoint_ = 0;

@@ -9,7 +9,9 @@
 
 #include "pm/win.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -249,8 +251,9 @@ void MleWidget::endOperation()
         if (importRun_)
             changeHeld_ = true;
         else
-            notifier_(MLN_CHANGE);
+            notifier_(MLN_CHANGE, 0);
     }
+    tellRefused();
 }
 
 // A file comes in thousands of imports; its owner hears of the change once.
@@ -270,7 +273,7 @@ void MleWidget::endImportRun()
     importRun_ = false;
     if (changeHeld_ && notifier_) {
         changeHeld_ = false;
-        notifier_(MLN_CHANGE);
+        notifier_(MLN_CHANGE, 0);
     }
     changeHeld_ = false;
 }
@@ -339,6 +342,8 @@ ULONG MleWidget::insertText(const char* text)
     }
     const QByteArray bytes = ConvertLineBreaks(text, std::strlen(text), "\n");
     Operation operation(*this, MLM_INSERT);
+    if (refusesText(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+        return 0;
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long end = SendScintilla(SCI_GETSELECTIONEND);
     replaceRange(start, end, bytes);
@@ -351,6 +356,8 @@ void MleWidget::replaceAllText(std::string_view bytes)
 {
     {
         Operation operation(*this, MLM_INSERT);
+        if (refusesText(bytes.data(), bytes.size()))
+            return;
         replaceRange(0, documentLength(), QByteArray());
         transfer_.insertIncoming(*this, 0, bytes.data(), bytes.size());
         SendScintilla(SCI_GOTOPOS, 0L);
@@ -438,6 +445,8 @@ BOOL MleWidget::pasteClipboard()
         return FALSE;
     const QByteArray converted = ConvertLineBreaks(bytes.constData(), static_cast<std::size_t>(bytes.size()), "\n");
     Operation operation(*this, MLM_PASTE);
+    if (refusesText(converted.constData(), static_cast<std::size_t>(converted.size())))
+        return FALSE;
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     replaceRange(start, SendScintilla(SCI_GETSELECTIONEND), converted);
     SendScintilla(SCI_GOTOPOS, start + static_cast<long>(converted.size()));
@@ -464,7 +473,7 @@ BOOL MleWidget::undoStep()
     }
     const USHORT step = HIUSHORT(undo_.query());
     if (undone && (step == MLM_SETTEXTCOLOR || step == MLM_SETBACKCOLOR) && notifier_)
-        notifier_(MLN_UNDOCOLOR);
+        notifier_(MLN_UNDOCOLOR, 0);
     return undone ? TRUE : FALSE;
 }
 
@@ -604,7 +613,15 @@ void MleWidget::enableRefresh()
     }
 }
 
-BOOL MleWidget::search(ULONG flags, MLE_SEARCHDATA& data) { return MleSearch(*this).run(flags, data); }
+BOOL MleWidget::search(ULONG flags, MLE_SEARCHDATA& data)
+{
+    if ((flags & MLFSEARCH_CHANGEALL) && data.pchReplace && data.cchReplace > 0) {
+        Operation operation(*this, MLM_SEARCH);
+        if (refusesText(data.pchReplace, static_cast<std::size_t>(data.cchReplace)))
+            return FALSE;
+    }
+    return MleSearch(*this).run(flags, data);
+}
 
 // ------------------------------------------------------------------ input
 
@@ -657,6 +674,11 @@ void MleWidget::handleKeyAction(QKeyEvent* event)
             break;
         {
             Operation operation(*this, WM_CHAR);
+            // Refused before Scintilla takes the selection away for it.
+            if (refusesText(event->text())) {
+                event->accept();
+                return;
+            }
             stepOverSoftBreak(event);
             QsciScintilla::keyPressEvent(event);
         }
@@ -721,6 +743,10 @@ bool MleWidget::focusNextPrevChild(bool next)
 void MleWidget::inputMethodEvent(QInputMethodEvent* event)
 {
     Operation operation(*this, WM_CHAR);
+    if (refusesText(event->commitString())) {
+        event->accept();
+        return;
+    }
     QsciScintilla::inputMethodEvent(event);
 }
 
@@ -730,6 +756,11 @@ void MleWidget::inputMethodEvent(QInputMethodEvent* event)
 void MleWidget::mousePressEvent(QMouseEvent* event)
 {
     Operation operation(*this, MLM_PASTE);
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+        refusesText(QGuiApplication::clipboard()->text(QClipboard::Selection))) {
+        event->accept();
+        return;
+    }
     QsciScintilla::mousePressEvent(event);
 }
 
@@ -748,6 +779,10 @@ void MleWidget::mouseReleaseEvent(QMouseEvent* event)
 void MleWidget::dropEvent(QDropEvent* event)
 {
     Operation operation(*this, MLM_PASTE);
+    if (event->mimeData() && refusesText(event->mimeData()->text())) {
+        event->ignore();
+        return;
+    }
     QsciScintilla::dropEvent(event);
 }
 

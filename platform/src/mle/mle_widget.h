@@ -35,7 +35,8 @@ class MleWidget : public QsciScintilla, private MleEditTarget {
     Q_OBJECT
 
 public:
-    using Notifier = std::function<void(USHORT code)>;
+    // detail: the code point of MLN_CHARREFUSED, 0 for the others.
+    using Notifier = std::function<void(USHORT code, ULONG detail)>;
 
     explicit MleWidget(ULONG style, QWidget* parent = nullptr);
     ~MleWidget() override;
@@ -92,6 +93,15 @@ public:
     void setLineNumbers(bool shown);
     bool lineNumbers() const { return lineNumbers_; }
 
+    // The code page of the text on the disk (mle_code_page.cpp).
+    BOOL setCodePage(ULONG codePage);
+    ULONG codePage() const { return codePage_; }
+    BOOL setImportCodePage(ULONG codePage);
+    ULONG importCodePage() const { return importCodePage_; }
+    // True, and the owner told at the end of the operation, when text about
+    // to come in holds a character that the code page has no byte for.
+    bool refusesText(const char* utf8, std::size_t length);
+    bool refusesText(const QString& text);
     // A run of imports tells its owner of the change once, when the run ends:
     // at any other message, any other change, or when control returns to the
     // event loop.
@@ -131,6 +141,8 @@ protected:
 
 private:
     void configure(ULONG style);
+    void noteRefused(char32_t character);
+    void tellRefused();
     void onModified(int position, int type, const char* text, int length, int, int, int, int, int, int);
     void beforeInsert(long position, long length);
     void beforeDelete(long position, long length);
@@ -195,6 +207,9 @@ private:
     bool lineNumbers_ = false;
     int lineNumberDigits_ = 0;
     bool numbersAsText_ = false;  // the margin shows texts set for the lines on screen
+    ULONG codePage_ = CP_UTF8;
+    ULONG importCodePage_ = CP_UTF8;
+    char32_t refused_ = 0;  // the first character refused in this operation
 };
 
 }  // namespace pm
