@@ -5,7 +5,9 @@
 #include "mle_test_fixture.h"
 
 #include <QClipboard>
+#include <QTest>
 
+#include <algorithm>
 #include <cstring>
 
 namespace mle_test {
@@ -301,6 +303,168 @@ TEST_F(MleLongLineTest, ALineTypedOrPastedPastAPieceIsCut)
     EXPECT_EQ(Export(), typed);
     Send(MLM_UNDO);
     EXPECT_EQ(Export(), pasted);
+}
+
+// Words across a boundary: a snippet of words, blanks and punctuation is
+// placed so that a piece boundary falls at each of its offsets in turn, and
+// every word step, word deletion and double click in it must give what the
+// same snippet gives on a short line.
+class MlePieceWordTest : public MleLongLineTest {
+protected:
+    static constexpr const char* kSnippet = "alpha beta.gamma  delta,,eps";
+
+    // The snippet on a line of its own, one blank either side.
+    void LoadShort() { Load(" " + std::string(kSnippet) + " "); }
+    // The snippet on a 9099-byte line of blanks, the first boundary
+    // `split` bytes into it.
+    void LoadLong(std::size_t split)
+    {
+        const std::string snippet = kSnippet;
+        std::string line(kPiece - split, ' ');
+        line += snippet;
+        line.resize(9099, ' ');
+        Load(line);
+        ASSERT_GT(Widget()->lineBreaks().softBreakCount(), 0);
+    }
+    IPT SnippetStart(bool longLine, std::size_t split) const
+    {
+        return longLine ? static_cast<IPT>(kPiece - split) : 1;
+    }
+
+    // Where each press of a key leads from a point, relative to the snippet.
+    std::vector<IPT> Steps(IPT start, IPT from, int key, Qt::KeyboardModifiers modifiers, int presses = 12) const
+    {
+        std::vector<IPT> stops;
+        Select(start + from, start + from);
+        const IPT length = static_cast<IPT>(std::strlen(kSnippet));
+        for (int step = 0; step < presses; ++step) {
+            PressKey(key, Qt::ControlModifier | modifiers);
+            // Beyond the snippet the blanks around it differ.
+            stops.push_back(std::clamp(Cursor() - start, -1, length + 1));
+            if (Cursor() - start <= 0 || Cursor() - start >= length + 1)
+                break;
+        }
+        if (modifiers & Qt::ShiftModifier)
+            stops.push_back(Anchor() - start);
+        return stops;
+    }
+
+    // Ctrl+Delete and Ctrl+Backspace from a point: where each leaves the
+    // cursor and how many bytes it takes, within the snippet; each undone.
+    std::vector<IPT> Deletions(IPT start, IPT from) const
+    {
+        const IPT length = static_cast<IPT>(std::strlen(kSnippet));
+        std::vector<IPT> result;
+        const std::string before = Export();
+        for (int key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+            Select(start + from, start + from);
+            PressKey(key, Qt::ControlModifier);
+            const IPT taken = static_cast<IPT>(before.size() - Export().size());
+            const IPT cursor = Cursor() - start;
+            const bool inside = key == Qt::Key_Delete ? from + taken <= length : cursor >= 0;
+            result.push_back(inside ? cursor : -1);
+            result.push_back(inside ? taken : -1);
+            Send(MLM_UNDO);
+            EXPECT_EQ(Export(), before);
+        }
+        return result;
+    }
+
+    // A double (or triple) click on the character at `ipt`, as the mouse sends it.
+    void ClickOn(IPT ipt, bool triple = false) const
+    {
+        pm::MleWidget& widget = *Widget();
+        long position = widget.positionOfIpt(ipt);
+        if (widget.lineBreaks().isSoftBreak(position))
+            ++position;
+        // A click far off first, so that the last click nearby makes no
+        // triple click of this one.
+        const QPoint away(widget.viewport()->width() - 4, widget.viewport()->height() - 4);
+        QTest::mouseClick(widget.viewport(), Qt::LeftButton, Qt::NoModifier, away);
+        widget.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, position);
+        const long x = widget.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position);
+        const long y = widget.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position);
+        const long width = widget.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, 0UL, "x");
+        const QPoint point(static_cast<int>(x + width / 2), static_cast<int>(y + 4));
+        // A double click comes as a click and then the double click.
+        QTest::mouseClick(widget.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseDClick(widget.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        if (triple)
+            QTest::mouseClick(widget.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    }
+};
+
+TEST_F(MlePieceWordTest, WordStepsAndDeletionsCrossABoundaryAsOnAShortLine)
+{
+    const std::string snippet = kSnippet;
+    const IPT length = static_cast<IPT>(snippet.size());
+    // What a short line gives from each offset: the stops of Ctrl+Right,
+    // Ctrl+Left and Ctrl+Shift+Right, and where Ctrl+Delete and
+    // Ctrl+Backspace leave the cursor and how much they take.
+    LoadShort();
+    std::vector<std::vector<IPT>> right, left, extended, deletions;
+    for (IPT from = 0; from <= length; ++from) {
+        right.push_back(Steps(1, from, Qt::Key_Right, Qt::NoModifier));
+        left.push_back(Steps(1, from, Qt::Key_Left, Qt::NoModifier));
+        extended.push_back(Steps(1, from, Qt::Key_Right, Qt::ShiftModifier));
+        deletions.push_back(Deletions(1, from));
+    }
+    EXPECT_EQ(right[1], (std::vector<IPT>{6, 10, 11, 18, 23, 25, 29}));
+    for (std::size_t split = 1; split < snippet.size(); ++split) {
+        LoadLong(split);
+        const IPT start = SnippetStart(true, split);
+        // Whole sweeps each way, and a step from every point near the boundary.
+        EXPECT_EQ(Steps(start, 0, Qt::Key_Right, Qt::NoModifier), right[0]) << split;
+        EXPECT_EQ(Steps(start, length, Qt::Key_Left, Qt::NoModifier), left[static_cast<std::size_t>(length)]) << split;
+        for (IPT from = static_cast<IPT>(split) - 2; from <= static_cast<IPT>(split) + 2; ++from) {
+            if (from < 0 || from > length)
+                continue;
+            SCOPED_TRACE(testing::Message() << "boundary after \"" << snippet.substr(0, split) << "\", from " << from);
+            const auto index = static_cast<std::size_t>(from);
+            EXPECT_EQ(Steps(start, from, Qt::Key_Right, Qt::NoModifier, 1), std::vector<IPT>(right[index].begin(), right[index].begin() + 1));
+            EXPECT_EQ(Steps(start, from, Qt::Key_Left, Qt::NoModifier, 1), std::vector<IPT>(left[index].begin(), left[index].begin() + 1));
+            EXPECT_EQ(Steps(start, from, Qt::Key_Right, Qt::ShiftModifier), extended[index]);
+            EXPECT_EQ(Deletions(start, from), deletions[index]);
+        }
+    }
+}
+
+TEST_F(MlePieceWordTest, ADoubleClickSelectsTheWholeWordAcrossABoundary)
+{
+    const std::string snippet = kSnippet;
+    LoadShort();
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < snippet.size(); ++at) {
+        ClickOn(1 + static_cast<IPT>(at));
+        words.push_back(SelectedText());
+    }
+    EXPECT_EQ(words[2], "alpha");
+    EXPECT_EQ(words[12], "gamma");
+    for (std::size_t split = 1; split < snippet.size(); ++split) {
+        LoadLong(split);
+        const IPT start = SnippetStart(true, split);
+        for (std::size_t at = 0; at < snippet.size(); ++at) {
+            SCOPED_TRACE(testing::Message() << "boundary after \"" << snippet.substr(0, split) << "\", click on " << at);
+            ClickOn(start + static_cast<IPT>(at));
+            EXPECT_EQ(SelectedText(), words[at]);
+        }
+    }
+}
+
+// A triple click selects the line, its break included, from any piece.
+TEST_F(MlePieceWordTest, ATripleClickSelectsTheWholeLine)
+{
+    Load(kBefore + Filler(9099) + kAfter);
+    for (IPT at : {kLineStart + 10, kLineStart + 4100, kLineStart + 9000}) {
+        SCOPED_TRACE(at);
+        ClickOn(at, true);
+        const IPT first = static_cast<IPT>(Send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_MINSEL)));
+        const IPT last = static_cast<IPT>(Send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_MAXSEL)));
+        EXPECT_EQ(first, kLineStart);
+        EXPECT_EQ(last, kLineStart + 9099 + 1);
+    }
+    ClickOn(2, true);  // a short line as before
+    EXPECT_EQ(SelectedText(), "say 1\r\n");
 }
 
 }  // namespace

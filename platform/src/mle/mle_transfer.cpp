@@ -68,6 +68,8 @@ void CutIntoPieces(IncomingText& incoming, long lineLength, std::string& storage
     incoming.length = storage.size();
 }
 
+long TextLength(MleWidget& widget) { return widget.documentLength() - widget.lineBreaks().softBreakCount(); }
+
 constexpr long kTextOutBlock = 64 * 1024;
 constexpr long kMinimumReserve = 256 * 1024;
 // Room beyond an announced import: a file that grew by less than a chunk
@@ -100,8 +102,10 @@ ULONG MleTransfer::importText(MleWidget& widget, IPT* point, ULONG count)
 long MleTransfer::insertIncoming(MleWidget& widget, long position, const char* bytes, std::size_t length)
 {
     MleLineBreaks& breaks = widget.lineBreaks();
-    // The LF that completes a CR the last import ended with.
-    if (pendingCr_ && position == pendingCrPosition_ && widget.documentLength() == pendingCrLength_ &&
+    // The LF that completes a CR the last import ended with. Where it went
+    // is kept in text offsets: cutting the line it went into may have moved
+    // it in the document since.
+    if (pendingCr_ && breaks.textOffsetOf(position) == pendingCrPosition_ && TextLength(widget) == pendingCrLength_ &&
         length > 0 && bytes[0] == '\n') {
         if (styleFromPendingCr_)
             breaks.setStyle(LineBreak::CrLf);
@@ -124,8 +128,8 @@ long MleTransfer::insertIncoming(MleWidget& widget, long position, const char* b
     const long end = position + static_cast<long>(incoming_.length);
     if (incoming_.endsWithCr) {
         pendingCr_ = true;
-        pendingCrPosition_ = end;
-        pendingCrLength_ = widget.documentLength();
+        pendingCrPosition_ = breaks.textOffsetOf(end);
+        pendingCrLength_ = TextLength(widget);
         styleFromPendingCr_ = bringsFirstBreak && incoming_.breaks.size() == 1;
         incoming_.breaks.pop_back();
         breaks.markInserted(firstLine, incoming_.breaks);

@@ -653,7 +653,7 @@ void MleWidget::handleKeyAction(QKeyEvent* event)
             event->ignore();
             return;
         }
-        if (moveToLineEdge(event))
+        if (moveToLineEdge(event) || moveByWord(event))
             break;
         {
             Operation operation(*this, WM_CHAR);
@@ -729,8 +729,14 @@ void MleWidget::inputMethodEvent(QInputMethodEvent* event)
 // drop, which Qt delivers inside that move.
 void MleWidget::mousePressEvent(QMouseEvent* event)
 {
-    Operation operation(*this, MLM_PASTE);
-    QsciScintilla::mousePressEvent(event);
+    const bool tripleClick = isTripleClick(event);
+    doubleClickTime_.invalidate();
+    {
+        Operation operation(*this, MLM_PASTE);
+        QsciScintilla::mousePressEvent(event);
+    }
+    if (tripleClick && lineBreaks_.softBreakCount() > 0)
+        widenLineSelection();
 }
 
 void MleWidget::mouseMoveEvent(QMouseEvent* event)
