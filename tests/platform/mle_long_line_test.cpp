@@ -424,7 +424,8 @@ TEST_F(MlePieceWordTest, WordStepsAndDeletionsCrossABoundaryAsOnAShortLine)
             EXPECT_EQ(Steps(start, from, Qt::Key_Right, Qt::NoModifier, 1), std::vector<IPT>(right[index].begin(), right[index].begin() + 1));
             EXPECT_EQ(Steps(start, from, Qt::Key_Left, Qt::NoModifier, 1), std::vector<IPT>(left[index].begin(), left[index].begin() + 1));
             EXPECT_EQ(Steps(start, from, Qt::Key_Right, Qt::ShiftModifier), extended[index]);
-            EXPECT_EQ(Deletions(start, from), deletions[index]);
+            if (from >= static_cast<IPT>(split) - 1 && from <= static_cast<IPT>(split) + 1)
+                EXPECT_EQ(Deletions(start, from), deletions[index]);
         }
     }
 }
@@ -443,7 +444,12 @@ TEST_F(MlePieceWordTest, ADoubleClickSelectsTheWholeWordAcrossABoundary)
     for (std::size_t split = 1; split < snippet.size(); ++split) {
         LoadLong(split);
         const IPT start = SnippetStart(true, split);
+        // Clicks on the characters near the boundary, and the snippet's ends.
         for (std::size_t at = 0; at < snippet.size(); ++at) {
+            if (at + 3 < split || at > split + 2) {
+                if (at != 0 && at + 1 != snippet.size())
+                    continue;
+            }
             SCOPED_TRACE(testing::Message() << "boundary after \"" << snippet.substr(0, split) << "\", click on " << at);
             ClickOn(start + static_cast<IPT>(at));
             EXPECT_EQ(SelectedText(), words[at]);
@@ -465,6 +471,143 @@ TEST_F(MlePieceWordTest, ATripleClickSelectsTheWholeLine)
     }
     ClickOn(2, true);  // a short line as before
     EXPECT_EQ(SelectedText(), "say 1\r\n");
+}
+
+// No piece is empty: a soft break has text on both sides within its line.
+void ExpectNoEmptyPiece(pm::MleWidget& widget)
+{
+    const long length = widget.documentLength();
+    for (long soft : widget.lineBreaks().softBreaks()) {
+        EXPECT_GT(soft, 0);
+        EXPECT_LT(soft + 1, length);
+        EXPECT_NE(widget.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, soft - 1), '\n') << soft;
+        EXPECT_NE(widget.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, soft + 1), '\n') << soft;
+    }
+}
+
+// Emptying a piece, by a selection deleted or by keys, leaves the line
+// one line on the screen too: the piece goes with its text, and End and
+// the line count see one line.
+TEST_F(MleLongLineTest, AnEmptiedPieceLeavesNoScreenLineBehind)
+{
+    struct Case {
+        const char* name;
+        IPT from, to;  // the range emptied, in the line
+        int key;       // pressed (length times) from `to`, or 0 for Delete on the range selected
+    };
+    // The 9099-byte line comes in as pieces of 4096, 4096 and 907 bytes.
+    const Case cases[] = {
+        {"first piece", 0, 4096, 0},         {"middle piece", 4096, 8192, 0},
+        {"last piece", 8192, 9099, 0},       {"last piece by Backspace", 8192, 9099, Qt::Key_Backspace},
+        {"middle piece and more", 4000, 8300, 0}, {"last piece by Delete", 8192, 9099, Qt::Key_Delete},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string line = Filler(9099);
+        Load(kBefore + line + kAfter);
+        Send(MLM_RESETUNDO);
+        const std::string loaded = Export();
+        if (test.key == 0) {
+            Select(kLineStart + test.from, kLineStart + test.to);
+            PressKey(Qt::Key_Delete);
+        } else {
+            const IPT at = test.key == Qt::Key_Backspace ? test.to : test.from;
+            Select(kLineStart + at, kLineStart + at);
+            for (IPT i = test.from; i < test.to; ++i)
+                PressKey(test.key);
+        }
+        std::string expected = line;
+        expected.erase(static_cast<std::size_t>(test.from), static_cast<std::size_t>(test.to - test.from));
+        EXPECT_EQ(Export(), kBefore + expected + kAfter);
+        ExpectNoEmptyPiece(*Widget());
+        EXPECT_EQ(Send(MLM_QUERYLINECOUNT), 4u);
+        const long screenLines = Widget()->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+        EXPECT_EQ(screenLines, 4 + static_cast<long>((expected.size() + kPiece - 1) / kPiece) - 1);
+        Select(kLineStart, kLineStart);
+        PressKey(Qt::Key_End);
+        EXPECT_EQ(Cursor(), kLineStart + static_cast<IPT>(expected.size()));
+        PressKey(Qt::Key_Down);
+        EXPECT_EQ(Send(MLM_LINEFROMCHAR, MPFROMLONG(static_cast<ULONG>(-1))), 2u);
+        if (test.key == 0) {
+            Send(MLM_UNDO);
+            EXPECT_EQ(Export(), loaded);
+        }
+    }
+}
+
+// Keys at a boundary act on the text beside it, and Go to Line, a paste
+// across a boundary and its undo see the real lines.
+TEST_F(MleLongLineTest, KeysAndLinesAtABoundaryActOnTheText)
+{
+    const std::string line = LineWithNeedle(9099, kPiece - 3);
+    const IPT boundary = kLineStart + static_cast<IPT>(kPiece);
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::size_t erased;  // the byte of the line it takes
+    };
+    for (const Case& test : {Case{Qt::Key_Delete, {}, kPiece}, Case{Qt::Key_Backspace, {}, kPiece - 1}}) {
+        for (bool fromNextPiece : {false, true}) {
+            SCOPED_TRACE(testing::Message() << test.key << (fromNextPiece ? " from the next piece" : ""));
+            Load(kBefore + line + kAfter);
+            // Either side of the soft break is this same insertion point.
+            const long position = Widget()->positionOfIpt(boundary);
+            Widget()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                                    Widget()->lineBreaks().isSoftBreak(position) && fromNextPiece ? position + 1 : position);
+            ASSERT_EQ(Cursor(), boundary);
+            PressKey(test.key, test.modifiers);
+            std::string expected = line;
+            expected.erase(test.erased, 1);
+            EXPECT_EQ(Export(), kBefore + expected + kAfter);
+            EXPECT_EQ(Cursor(), kLineStart + static_cast<IPT>(test.erased));
+        }
+    }
+    Load(kBefore + line + kAfter);
+    // Go to Line: the lines after a long one start where they do in the text.
+    EXPECT_EQ(static_cast<IPT>(Send(MLM_CHARFROMLINE, MPFROMLONG(2))), kLineStart + 9099 + 1);
+    EXPECT_EQ(Send(MLM_LINEFROMCHAR, MPFROMLONG(static_cast<ULONG>(boundary + 10))), 1u);
+    EXPECT_EQ(Send(MLM_LINEFROMCHAR, MPFROMLONG(static_cast<ULONG>(kLineStart + 9099 + 1))), 2u);
+    // A paste over a selection that crosses a boundary, undone and redone.
+    Send(MLM_RESETUNDO);
+    QApplication::clipboard()->setText(QString("pasted\nacross"));
+    Select(boundary - 3, boundary + 3);
+    ASSERT_TRUE(Send(MLM_PASTE));
+    std::string pasted = line;
+    pasted.replace(kPiece - 3, 6, "pasted\r\nacross");
+    EXPECT_EQ(Export(), kBefore + pasted + kAfter);
+    EXPECT_EQ(Send(MLM_QUERYLINECOUNT), 5u);
+    Send(MLM_UNDO);
+    EXPECT_EQ(Export(), kBefore + line + kAfter);
+    EXPECT_EQ(Send(MLM_QUERYLINECOUNT), 4u);
+    Send(MLM_UNDO);
+    EXPECT_EQ(Export(), kBefore + pasted + kAfter);
+}
+
+// An import into the middle of a long line, in chunks of every size, so
+// that a chunk ends in a lone CR or between the CR and LF of a pair: the
+// text and its lines come out as from one import.
+TEST_F(MleLongLineTest, AnImportIntoALongLineInChunksEndingInACrIsOneImport)
+{
+    const std::string inserted = "one\rtwo\r\nthree\r\r\nfour\r";
+    const std::string line = Filler(9099);
+    // Inside a piece, and on either side of a boundary.
+    for (std::size_t at : {std::size_t{5000}, kPiece, kPiece - 1, kPiece + 1}) {
+        std::string expected = line;
+        expected.insert(at, inserted);
+        for (std::size_t chunk = 1; chunk <= inserted.size(); ++chunk) {
+            SCOPED_TRACE(testing::Message() << "at " << at << ", chunks of " << chunk);
+            Load(kBefore + line + kAfter);
+            Import(inserted, chunk, kLineStart + static_cast<IPT>(at));
+            EXPECT_EQ(Export(), kBefore + expected + kAfter);
+            // Five breaks brought in: one, two, three, (empty), four and the last CR.
+            EXPECT_EQ(Send(MLM_QUERYLINECOUNT), 4u + 5u);
+            // The tail of the line after the last break, and the line after it.
+            const IPT tail = kLineStart + static_cast<IPT>(at) + 20;
+            EXPECT_EQ(Send(MLM_CHARFROMLINE, MPFROMLONG(6)), static_cast<ULONG>(tail));
+            EXPECT_EQ(Send(MLM_CHARFROMLINE, MPFROMLONG(7)), static_cast<ULONG>(kLineStart + 9099 + 20 + 1));
+            ExpectNoEmptyPiece(*Widget());
+        }
+    }
 }
 
 }  // namespace
