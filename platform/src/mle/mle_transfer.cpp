@@ -127,13 +127,14 @@ long MleTransfer::insertIncoming(MleWidget& widget, long position, const char* b
     widget.replaceRange(position, position, incoming_.bytes, incoming_.length);
     const long end = position + static_cast<long>(incoming_.length);
     if (incoming_.endsWithCr) {
-        pendingCr_ = true;
-        pendingCrPosition_ = breaks.textOffsetOf(end);
-        pendingCrLength_ = TextLength(widget);
         styleFromPendingCr_ = bringsFirstBreak && incoming_.breaks.size() == 1;
         incoming_.breaks.pop_back();
         breaks.markInserted(firstLine, incoming_.breaks);
         breaks.holdCr(firstLine + static_cast<long>(incoming_.breaks.size()));
+        // Taken once the soft breaks it brought are known.
+        pendingCr_ = true;
+        pendingCrPosition_ = breaks.textOffsetOf(end);
+        pendingCrLength_ = TextLength(widget);
     } else {
         breaks.markInserted(firstLine, incoming_.breaks);
     }
