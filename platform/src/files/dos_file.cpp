@@ -265,12 +265,12 @@ FileBuffer* BufferOf(FileBuffers& buffers, int fd, const struct stat& info, int 
     return access == O_RDWR || access == accessNeeded ? &it->second : nullptr;
 }
 
-// The buffer a handle's earlier call made, if this process made it; nullptr
-// sends the call the long way, through KindOfHandle. Called with the lock held.
+// The buffer a handle's earlier call made; nullptr sends the call the long
+// way, through KindOfHandle. Called with the lock held.
 FileBuffer* LearnedBuffer(FileBuffers& buffers, int fd)
 {
     auto it = buffers.buffers.find(fd);
-    return it != buffers.buffers.end() && it->second.owner == getpid() ? &it->second : nullptr;
+    return it != buffers.buffers.end() ? &it->second : nullptr;
 }
 
 APIRET ReadBuffered(int fd, FileBuffer& buffer, char* out, std::size_t cb, ULONG* pcbActual)
