@@ -18,12 +18,10 @@ namespace {
 
 enum class CharClass { LineEnd, Space, Word, Punctuation };
 
-}  // namespace
-
 // Scintilla's classes: ASCII controls and blanks are space, what its word
 // characters hold is word (letters and digits of every script included),
 // the rest punctuation.
-static CharClass ClassAt(const MleWidget& widget, long position)
+CharClass ClassAt(const MleWidget& widget, long position)
 {
     const auto byte = static_cast<unsigned char>(widget.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, position));
     if (byte == '\n' || byte == '\r')
@@ -35,6 +33,8 @@ static CharClass ClassAt(const MleWidget& widget, long position)
         return CharClass::Word;
     return CharClass::Punctuation;
 }
+
+}  // namespace
 
 // A soft break with text of one class on both sides parts a run of that class.
 bool MleWidget::softBreakInRun(long position) const
