@@ -130,6 +130,28 @@ long HighWaterKilobytes(const std::string& statusPath)
     return -1;
 }
 
+// The CPU time (user + system) all threads of a running process have had
+// so far, from the scheduler's own count in nanoseconds: on a machine shared
+// with other work it says more than the time on the clock.
+double CpuSecondsOf(pid_t pid)
+{
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long runNs = 0;
+        if (schedstat >> runNs) total += runNs / 1e9;
+    }
+    return total;
+}
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
 // ---------------------------------------------------------------------------
 // The program's start-up inside this process.
 
@@ -156,6 +178,7 @@ public:
 
     Clock::time_point paintDone{};
     double saveSeconds = -1;
+    double saveCpuSeconds = -1;
     double keyMilliseconds = -1;
     long textLength = -1;
     long changedAfterSave = -1;
@@ -168,8 +191,10 @@ private:
         highWaterAtPaint = HighWaterKilobytes("/proc/self/status");
         if (then_ == Then::Save) {
             const auto start = Clock::now();
+            const double cpuStart = ProcessCpuSeconds();
             WinSendMsg(hwndClient, WM_COMMAND, MPFROMSHORT(110), MPFROM2SHORT(CMDSRC_MENU, TRUE));
             saveSeconds = Seconds(start);
+            saveCpuSeconds = ProcessCpuSeconds() - cpuStart;
             changedAfterSave = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr));
         } else if (then_ == Then::KeyAtEnd) {
             keyMilliseconds = KeyAtEnd();
@@ -232,9 +257,10 @@ int RunProgramHere(const char* file, FirstPaintWatch::Then then)
         return 1;
     }
     const double mainToPaint = std::chrono::duration<double>(watch->paintDone - mainStart).count();
-    std::printf("start_to_main %.6f main_to_paint %.6f save %.6f key_ms %.3f text_length %ld changed_after_save %ld "
-                "hwm_paint_kb %ld hwm_end_kb %ld\n",
-                startToMain, mainToPaint, watch->saveSeconds, watch->keyMilliseconds, watch->textLength,
+    std::printf("start_to_main %.6f main_to_paint %.6f save %.6f save_cpu %.6f key_ms %.3f text_length %ld "
+                "changed_after_save %ld hwm_paint_kb %ld hwm_end_kb %ld\n",
+                startToMain, mainToPaint, watch->saveSeconds, watch->saveCpuSeconds, watch->keyMilliseconds,
+                watch->textLength,
                 watch->changedAfterSave, watch->highWaterAtPaint, HighWaterKilobytes("/proc/self/status"));
     std::fflush(stdout);
     return result;
@@ -393,6 +419,7 @@ bool SameBytes(const std::string& a, const std::string& b)
 struct Measured {
     double seconds = -1;      // to the first frame
     double textSeconds = -1;  // to the first frame with the whole text, when asked for
+    double cpuSeconds = -1;   // user + system by then (for a command of its own: in all)
     long peakKilobytes = -1;
 };
 
@@ -414,6 +441,7 @@ std::optional<Measured> RunToFirstFrame(const Paths& paths, const std::vector<st
     });
     Measured measured;
     measured.peakKilobytes = HighWaterKilobytes("/proc/" + std::to_string(child.pid) + "/status");
+    measured.cpuSeconds = CpuSecondsOf(child.pid);
     Finish(child, true);
     if (!seen) {
         std::fprintf(stderr, "no frame seen from %s\n", args[0].c_str());
@@ -428,6 +456,7 @@ struct InProcessRun {
     double startToPaint = -1;
     double mainToPaint = -1;
     double save = -1;
+    double saveCpu = -1;
     double keyMilliseconds = -1;
     long textLength = -1;
     long changedAfterSave = -1;
@@ -446,10 +475,11 @@ std::optional<InProcessRun> RunProgramInBench(const Paths& paths, const std::str
     double startToMain = -1;
     const bool answered = ReadLines(child.output, [&](const std::string& line) {
         return std::sscanf(line.c_str(),
-                           "start_to_main %lf main_to_paint %lf save %lf key_ms %lf text_length %ld "
+                           "start_to_main %lf main_to_paint %lf save %lf save_cpu %lf key_ms %lf text_length %ld "
                            "changed_after_save %ld hwm_paint_kb %ld hwm_end_kb %ld",
-                           &startToMain, &run.mainToPaint, &run.save, &run.keyMilliseconds, &run.textLength,
-                           &run.changedAfterSave, &run.peakAtPaintKilobytes, &run.peakKilobytes) == 8;
+                           &startToMain, &run.mainToPaint, &run.save, &run.saveCpu, &run.keyMilliseconds,
+                           &run.textLength, &run.changedAfterSave, &run.peakAtPaintKilobytes,
+                           &run.peakKilobytes) == 9;
     });
     const int status = Finish(child, !answered);
     if (!answered || status != 0) {
@@ -465,7 +495,7 @@ std::optional<InProcessRun> RunProgramInBench(const Paths& paths, const std::str
 Measured RunTimed(const Paths& paths, const std::vector<std::string>& command)
 {
     const std::string peakFile = paths.folder + "/peak";
-    std::vector<std::string> args{"/usr/bin/time", "-f", "%M", "-o", peakFile};
+    std::vector<std::string> args{"/usr/bin/time", "-f", "%M %U %S", "-o", peakFile};
     args.insert(args.end(), command.begin(), command.end());
     const auto start = Clock::now();
     Child child = Spawn(args, {}, 1);
@@ -477,7 +507,11 @@ Measured RunTimed(const Paths& paths, const std::vector<std::string>& command)
     if (status != 0) std::fprintf(stderr, "command failed (%d): %s ...\n", status, command[0].c_str());
     std::ifstream peak(peakFile);
     std::string line;
-    while (std::getline(peak, line)) measured.peakKilobytes = std::atol(line.c_str());
+    while (std::getline(peak, line)) {
+        double user = 0, system = 0;
+        if (std::sscanf(line.c_str(), "%ld %lf %lf", &measured.peakKilobytes, &user, &system) == 3)
+            measured.cpuSeconds = user + system;
+    }
     return measured;
 }
 
@@ -498,6 +532,7 @@ int RunsFor(int megabytes)
 // Times of a program and its peer, taken in turn.
 struct Pair {
     std::vector<double> program, peer;
+    std::vector<double> programCpu, peerCpu;  // user + system
     PeakRange programPeak;
     long peerPeak = -1;
     int failed = 0;
@@ -567,6 +602,7 @@ void RunSize(const Paths& paths, int megabytes, bool save)
     for (int run = 0; run < runs; ++run) {
         if (auto measured = RunToFirstFrame(paths, {paths.program, original}, true)) {
             open.program.push_back(measured->textSeconds);
+            open.programCpu.push_back(measured->cpuSeconds);
             windowFrames.push_back(measured->seconds);
             open.programPeak.Add(measured->peakKilobytes);
         } else {
@@ -574,6 +610,7 @@ void RunSize(const Paths& paths, int megabytes, bool save)
         }
         const Measured vim = RunTimed(paths, {"vim", "-u", "NONE", "-es", "-c", "q", original});
         open.peer.push_back(vim.seconds);
+        open.peerCpu.push_back(vim.cpuSeconds);
         open.peerPeak = std::max(open.peerPeak, vim.peakKilobytes);
     }
     if (open.failed) std::printf("!! %d of %d runs of the program failed\n", open.failed, runs);
@@ -583,6 +620,8 @@ void RunSize(const Paths& paths, int megabytes, bool save)
                 open.Ratio());
     std::printf("vim -u NONE -es -c q FILE                   %8.3f s   peak %13.1f MB\n", Median(open.peer),
                 MB(open.peerPeak));
+    std::printf("CPU (user + system): program to the whole text %.3f s, vim %.3f s   (%.2fx)\n",
+                Median(open.programCpu), Median(open.peerCpu), Median(open.programCpu) / Median(open.peerCpu));
     std::printf("program peak at first frame            %s   (file + empty program: %.1f MB, ratio %.2f)\n",
                 open.programPeak.Text().c_str(), sizeMiB + MB(emptyProgramPeak),
                 emptyProgramPeak > 0 ? MB(open.programPeak.high) / (sizeMiB + MB(emptyProgramPeak)) : -1.0);
@@ -595,6 +634,7 @@ void RunSize(const Paths& paths, int megabytes, bool save)
             fs::copy_file(original, document, fs::copy_options::overwrite_existing);
             if (auto measured = RunProgramInBench(paths, document, "--save")) {
                 saving.program.push_back(measured->save);
+                saving.programCpu.push_back(measured->saveCpu);
                 cleared = cleared && measured->changedAfterSave == 0;
                 identical = identical && SameBytes(original, document);
             } else {
@@ -605,6 +645,7 @@ void RunSize(const Paths& paths, int megabytes, bool save)
             const Measured copy = RunTimed(
                 paths, {"sh", "-c", "cp '" + original + "' '" + out + "' && sync '" + out + "'"});
             saving.peer.push_back(copy.seconds);
+            saving.peerCpu.push_back(copy.cpuSeconds);
             copiesIdentical = copiesIdentical && SameBytes(original, out);
         }
         if (saving.failed) std::printf("!! %d of %d saves failed\n", saving.failed, runs);
@@ -613,6 +654,8 @@ void RunSize(const Paths& paths, int megabytes, bool save)
                     Median(saving.program), saving.Ratio(), identical ? "yes" : "NO", cleared ? "yes" : "NO");
         std::printf("cp FILE OUT && sync OUT                     %8.3f s   identical: %s\n", Median(saving.peer),
                     copiesIdentical ? "yes" : "NO");
+        std::printf("CPU (user + system): Save %.3f s, cp + sync %.3f s\n", Median(saving.programCpu),
+                    Median(saving.peerCpu));
     }
     PrintLoad();
     fs::remove(original);

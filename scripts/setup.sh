@@ -19,7 +19,8 @@ packages=(
   man-db file dpkg-dev lintian
   acl attr
 )
-if [ "${QUILLET_SETUP_BENCH:-0}" = 1 ]; then packages+=(vim-nox); fi
+# The benches: vim is the peer of an open; perf profiles where an open's time goes.
+if [ "${QUILLET_SETUP_BENCH:-0}" = 1 ]; then packages+=(vim-nox linux-perf); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -481,6 +481,44 @@ TEST_F(DosFiles, AWriteBehindFailureReachesTheWriter)
     EXPECT_EQ(Entries(), std::vector<std::string> {"doc.cmd"});
 }
 
+// A handle whose descriptor is closed behind its back, and the number given
+// out again for another file: what the old handle's buffer holds never
+// reaches the other file, and a handle opened anew under the number reads
+// its own file, not what was read ahead for the old one.
+TEST_F(DosFiles, ADescriptorClosedBehindItsHandleAndGivenOutAgainIsNotMistaken)
+{
+    const std::string first = Path("first");
+    const std::string second = Path("second");
+    WriteFile(first, "first file");
+    WriteFile(second, "second file");
+    HFILE file = 0;
+    ULONG action = 0;
+    // Written behind, then the descriptor goes and another file gets its number.
+    ASSERT_EQ(Open(first, OPEN_ACTION_OPEN_IF_EXISTS, OPEN_ACCESS_WRITEONLY | kShared, file, action), NO_ERROR);
+    EXPECT_EQ(Write(file, "FIRST"), NO_ERROR);
+    close(static_cast<int>(file));
+    const int other = open(second.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(other, static_cast<int>(file));
+    EXPECT_EQ(Write(file, " more"), NO_ERROR);
+    EXPECT_NE(DosClose(file), NO_ERROR);
+    EXPECT_EQ(ReadFile(second), "second file");
+    EXPECT_EQ(ReadFile(first), "first file");
+
+    // Read ahead, then the number comes back from DosOpen for another file.
+    ASSERT_EQ(Open(first, OPEN_ACTION_OPEN_IF_EXISTS, OPEN_ACCESS_READONLY | kShared, file, action), NO_ERROR);
+    char bytes[32] = {};
+    ULONG got = 0;
+    ASSERT_EQ(DosRead(file, bytes, 5, &got), NO_ERROR);
+    EXPECT_EQ(std::string(bytes, got), "first");
+    close(static_cast<int>(file));
+    HFILE again = 0;
+    ASSERT_EQ(Open(second, OPEN_ACTION_OPEN_IF_EXISTS, OPEN_ACCESS_READONLY | kShared, again, action), NO_ERROR);
+    ASSERT_EQ(again, file);
+    ASSERT_EQ(DosRead(again, bytes, sizeof bytes, &got), NO_ERROR);
+    EXPECT_EQ(std::string(bytes, got), "second file");
+    EXPECT_EQ(DosClose(again), NO_ERROR);
+}
+
 // Reads ahead and writes behind, mixed on one handle: every call sees the
 // file as if each had gone to the disk at once.
 TEST_F(DosFiles, BufferedReadsAndWritesKeepThePointerAndTheSize)

@@ -169,11 +169,28 @@ public:
         }
     }
 
+    // Whether fd is still the file the buffer was made for. A buffer is
+    // trusted from call to call without asking; a descriptor closed behind
+    // its handle's back and given out again is caught before the buffer
+    // next goes to the descriptor, so nothing it holds reaches another file.
+    static bool StillTheFile(int fd, const FileBuffer& buffer)
+    {
+        struct stat info {};
+        return fstat(fd, &info) == 0 && info.st_dev == buffer.device && info.st_ino == buffer.inode;
+    }
+
     // Writes out what waits; false with the failure recorded when that fails.
     static bool Flush(int fd, FileBuffer& buffer)
     {
         if (buffer.pending == 0)
             return true;
+        if (!StillTheFile(fd, buffer)) {
+            buffer.pending = 0;
+            buffer.readPosition = buffer.readEnd = 0;
+            if (buffer.failure == NO_ERROR)
+                buffer.failure = ERROR_INVALID_HANDLE;
+            return false;
+        }
         std::size_t written = 0;
         const APIRET rc = WriteAll(fd, buffer.data.get(), buffer.pending, &written);
         buffer.pending = 0;
@@ -189,7 +206,7 @@ public:
     static void GiveBack(int fd, FileBuffer& buffer)
     {
         const std::size_t unread = buffer.readEnd - buffer.readPosition;
-        if (unread > 0)
+        if (unread > 0 && StillTheFile(fd, buffer))
             lseek(fd, -static_cast<off_t>(unread), SEEK_CUR);
         buffer.readPosition = buffer.readEnd = 0;
     }
@@ -206,9 +223,12 @@ public:
 
 enum class HandleKind { Closed, Regular, PipeOrSocket, Other };
 
-// One fstat a call tells whether the handle is open, what it is, and whether
-// a buffer kept under its number still belongs to it (a descriptor closed
-// behind our back may have been given out again).
+// An fstat tells whether the handle is open, what it is, and whether a
+// buffer kept under its number still belongs to it (a descriptor closed
+// behind our back may have been given out again). A regular file asks once,
+// at its first call: its buffer then stands for the answer (see
+// LearnedBuffer), and is checked again only when it next goes to the
+// descriptor, which costs a system call anyway.
 HandleKind KindOfHandle(int fd, struct stat& info)
 {
     if (fstat(fd, &info) != 0)
@@ -245,6 +265,14 @@ FileBuffer* BufferOf(FileBuffers& buffers, int fd, const struct stat& info, int 
     return access == O_RDWR || access == accessNeeded ? &it->second : nullptr;
 }
 
+// The buffer a handle's earlier call made; nullptr sends the call the long
+// way, through KindOfHandle. Called with the lock held.
+FileBuffer* LearnedBuffer(FileBuffers& buffers, int fd)
+{
+    auto it = buffers.buffers.find(fd);
+    return it != buffers.buffers.end() ? &it->second : nullptr;
+}
+
 APIRET ReadBuffered(int fd, FileBuffer& buffer, char* out, std::size_t cb, ULONG* pcbActual)
 {
     FileBuffers::Flush(fd, buffer);
@@ -258,6 +286,16 @@ APIRET ReadBuffered(int fd, FileBuffer& buffer, char* out, std::size_t cb, ULONG
             continue;
         }
         buffer.readPosition = buffer.readEnd = 0;
+        // Another file under the same number is read as itself from here on.
+        if (!FileBuffers::StillTheFile(fd, buffer)) {
+            struct stat info {};
+            if (fstat(fd, &info) != 0) {
+                *pcbActual = static_cast<ULONG>(total);
+                return ERROR_INVALID_HANDLE;
+            }
+            buffer.device = info.st_dev;
+            buffer.inode = info.st_ino;
+        }
         // A read as large as a block goes straight to the caller.
         if (cb - total >= kBlock) {
             ULONG direct = 0;
@@ -389,6 +427,7 @@ APIRET DosDupHandle(HFILE hFile, HFILE* phfNew)
         const int copy = fcntl(from, F_DUPFD_CLOEXEC, 3);
         if (copy < 0)
             return ErrorOfErrno(errno, ERROR_TOO_MANY_OPEN_FILES);
+        pm::ForgetFileBuffer(copy);
         *phfNew = static_cast<HFILE>(copy);
         return NO_ERROR;
     }
@@ -406,6 +445,7 @@ APIRET DosDupHandle(HFILE hFile, HFILE* phfNew)
     const int result = to <= STDERR_FILENO ? dup2(from, to) : dup3(from, to, O_CLOEXEC);
     if (result < 0)
         return ErrorOfErrno(errno, ERROR_INVALID_HANDLE);
+    pm::ForgetFileBuffer(to);
     return NO_ERROR;
 }
 
@@ -420,6 +460,15 @@ APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, ULONG* pcbActual)
         return ERROR_INVALID_HANDLE;
     const int fd = static_cast<int>(hFile);
     char* buffer = static_cast<char*>(pBuffer);
+    {
+        FileBuffers& buffers = FileBuffers::Instance();
+        std::lock_guard<std::mutex> hold(buffers.lock);
+        if (FileBuffer* learned = LearnedBuffer(buffers, fd)) {
+            if (learned->access == O_RDONLY || learned->access == O_RDWR)
+                return ReadBuffered(fd, *learned, buffer, cbRead, pcbActual);
+            return ReadFile(fd, buffer, cbRead, pcbActual);
+        }
+    }
     struct stat info {};
     switch (KindOfHandle(fd, info)) {
     case HandleKind::Closed:
@@ -447,6 +496,16 @@ APIRET DosWrite(HFILE hFile, const void* pBuffer, ULONG cbWrite, ULONG* pcbActua
         return ERROR_INVALID_HANDLE;
     const int fd = static_cast<int>(hFile);
     const char* bytes = static_cast<const char*>(pBuffer);
+    {
+        FileBuffers& buffers = FileBuffers::Instance();
+        std::lock_guard<std::mutex> hold(buffers.lock);
+        if (FileBuffer* learned = LearnedBuffer(buffers, fd);
+            learned && (learned->access == O_WRONLY || learned->access == O_RDWR)) {
+            if (cbWrite == 0)
+                return NO_ERROR;
+            return WriteBuffered(fd, *learned, bytes, cbWrite, pcbActual);
+        }
+    }
     struct stat info {};
     const HandleKind kind = KindOfHandle(fd, info);
     if (kind == HandleKind::Closed)
@@ -472,6 +531,13 @@ APIRET DosWrite(HFILE hFile, const void* pBuffer, ULONG cbWrite, ULONG* pcbActua
 }
 
 namespace pm {
+
+void ForgetFileBuffer(int fd)
+{
+    FileBuffers& buffers = FileBuffers::Instance();
+    std::lock_guard<std::mutex> hold(buffers.lock);
+    buffers.buffers.erase(fd);
+}
 
 void SettleFileBuffer(int fd)
 {

@@ -189,6 +189,7 @@ APIRET OpenPlain(std::string path, ULONG ifExists, ULONG ifNew, ULONG access, UL
         return rc;
     }
     pm::ForgetReplacingHandle(fd);
+    pm::ForgetFileBuffer(fd);
     *phf = static_cast<HFILE>(fd);
     *pulAction = action;
     return NO_ERROR;

@@ -1,6 +1,7 @@
 // Unnamed pipes.
 
 #include "files/dos_pipe_reserve.h"
+#include "files/file_buffer.h"
 #include "pm/dosfile.h"
 
 #include <QtGlobal>
@@ -24,6 +25,8 @@ APIRET DosCreatePipe(HFILE* phfRead, HFILE* phfWrite, ULONG cb)
     if (cb > 65536)
         fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(cb));
     pm::PipeReserve::Instance().Register(ends[0]);
+    pm::ForgetFileBuffer(ends[0]);
+    pm::ForgetFileBuffer(ends[1]);
     *phfRead = static_cast<HFILE>(ends[0]);
     *phfWrite = static_cast<HFILE>(ends[1]);
     return NO_ERROR;

@@ -2,6 +2,7 @@
 // from the message loop.
 
 #include "pm/dosprivate.h"
+#include "files/file_buffer.h"
 #include "files/path_parts.h"
 
 #include <QObject>
@@ -179,6 +180,7 @@ APIRET DosCreatePrivateFile(PCSZ pszName, HFILE* phf)
         return ErrorOfCreate(errno);
     // The umask may only take permissions away; this makes sure of the rest.
     fchmod(fd, 0600);
+    pm::ForgetFileBuffer(fd);
     *phf = static_cast<HFILE>(fd);
     return NO_ERROR;
 }
@@ -197,6 +199,7 @@ APIRET DosCreateNamedPipe(PCSZ pszName, HFILE* phfRead)
         unlink(path.c_str());
         return ErrorOfCreate(error);
     }
+    pm::ForgetFileBuffer(fd);
     *phfRead = static_cast<HFILE>(fd);
     return NO_ERROR;
 }

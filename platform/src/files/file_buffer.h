@@ -9,4 +9,8 @@ namespace pm {
 // size. A failed write stays the handle's failure for DosWrite and DosClose.
 void SettleFileBuffer(int fd);
 
+// A descriptor given out as a new handle: whatever a buffer under its number
+// held belongs to a descriptor closed behind its handle's back, and goes.
+void ForgetFileBuffer(int fd);
+
 }  // namespace pm

@@ -16,6 +16,7 @@ namespace pm {
 void MleWidget::cutLongLines()
 {
     touched_ = false;
+    dropEmptyPieces();
     const long first = SendScintilla(SCI_LINEFROMPOSITION, touchedFrom_);
     const long last = SendScintilla(SCI_LINEFROMPOSITION, touchedTo_);
     // An import cuts what it brings itself (mle_transfer.cpp); only the
@@ -30,6 +31,29 @@ void MleWidget::cutLongLines()
     // looked at where they were.
     for (long line = last; line >= first; --line)
         cutLine(line);
+}
+
+// A piece that deleting emptied would stay a screen line of its own, and a
+// line ending in one would look like two: its soft break goes. Only the
+// soft breaks next to the change can have lost their piece.
+void MleWidget::dropEmptyPieces()
+{
+    const std::vector<long>& soft = lineBreaks_.softBreaks();
+    const auto isLineBreak = [this](long position) {
+        return position < 0 || position >= documentLength() || SendScintilla(SCI_GETCHARAT, position) == '\n';
+    };
+    for (long index = lineBreaks_.softBreaksBefore(touchedTo_ + 2) - 1;
+         index >= 0 && index < lineBreaks_.softBreakCount() && soft[static_cast<std::size_t>(index)] >= touchedFrom_ - 1;
+         --index) {
+        const long position = soft[static_cast<std::size_t>(index)];
+        if (!isLineBreak(position - 1) && !isLineBreak(position + 1))
+            continue;
+        ++pieceEdit_;
+        replaceRange(position, position + 1, "", 0);
+        --pieceEdit_;
+        if (touchedTo_ > position)
+            --touchedTo_;
+    }
 }
 
 void MleWidget::cutLine(long line)

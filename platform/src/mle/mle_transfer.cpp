@@ -69,6 +69,8 @@ void CutIntoPieces(IncomingText& incoming, long lineLength, std::string& storage
     incoming.length = storage.size();
 }
 
+long TextLength(MleWidget& widget) { return widget.documentLength() - widget.lineBreaks().softBreakCount(); }
+
 constexpr long kTextOutBlock = 64 * 1024;
 constexpr long kMinimumReserve = 256 * 1024;
 // Room beyond an announced import: a file that grew by less than a chunk
@@ -126,8 +128,10 @@ bool MleTransfer::readInCodePage(MleWidget& widget, const char*& bytes, std::siz
 long MleTransfer::insertIncoming(MleWidget& widget, long position, const char* bytes, std::size_t length)
 {
     MleLineBreaks& breaks = widget.lineBreaks();
-    // The LF that completes a CR the last import ended with.
-    if (pendingCr_ && position == pendingCrPosition_ && widget.documentLength() == pendingCrLength_ &&
+    // The LF that completes a CR the last import ended with. Where it went
+    // is kept in text offsets: cutting the line it went into may have moved
+    // it in the document since.
+    if (pendingCr_ && breaks.textOffsetOf(position) == pendingCrPosition_ && TextLength(widget) == pendingCrLength_ &&
         length > 0 && bytes[0] == '\n') {
         if (styleFromPendingCr_)
             breaks.setStyle(LineBreak::CrLf);
@@ -149,13 +153,14 @@ long MleTransfer::insertIncoming(MleWidget& widget, long position, const char* b
     widget.replaceRange(position, position, incoming_.bytes, incoming_.length);
     const long end = position + static_cast<long>(incoming_.length);
     if (incoming_.endsWithCr) {
-        pendingCr_ = true;
-        pendingCrPosition_ = end;
-        pendingCrLength_ = widget.documentLength();
         styleFromPendingCr_ = bringsFirstBreak && incoming_.breaks.size() == 1;
         incoming_.breaks.pop_back();
         breaks.markInserted(firstLine, incoming_.breaks);
         breaks.holdCr(firstLine + static_cast<long>(incoming_.breaks.size()));
+        // Taken once the soft breaks it brought are known.
+        pendingCr_ = true;
+        pendingCrPosition_ = breaks.textOffsetOf(end);
+        pendingCrLength_ = TextLength(widget);
     } else {
         breaks.markInserted(firstLine, incoming_.breaks);
     }

@@ -670,7 +670,7 @@ void MleWidget::handleKeyAction(QKeyEvent* event)
             event->ignore();
             return;
         }
-        if (moveToLineEdge(event))
+        if (moveToLineEdge(event) || moveByWord(event))
             break;
         {
             Operation operation(*this, WM_CHAR);
@@ -755,13 +755,19 @@ void MleWidget::inputMethodEvent(QInputMethodEvent* event)
 // drop, which Qt delivers inside that move.
 void MleWidget::mousePressEvent(QMouseEvent* event)
 {
-    Operation operation(*this, MLM_PASTE);
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
-        refusesText(QGuiApplication::clipboard()->text(QClipboard::Selection))) {
-        event->accept();
-        return;
+    const bool tripleClick = isTripleClick(event);
+    doubleClickTime_.invalidate();
+    {
+        Operation operation(*this, MLM_PASTE);
+        if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+            refusesText(QGuiApplication::clipboard()->text(QClipboard::Selection))) {
+            event->accept();
+            return;
+        }
+        QsciScintilla::mousePressEvent(event);
     }
-    QsciScintilla::mousePressEvent(event);
+    if (tripleClick && lineBreaks_.softBreakCount() > 0)
+        widenLineSelection();
 }
 
 void MleWidget::mouseMoveEvent(QMouseEvent* event)

@@ -21,6 +21,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QPoint>
 
 #include <functional>
 #include <string_view>
@@ -130,6 +132,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -151,6 +154,7 @@ private:
     // Cuts the lines the operation made longer than a piece (mle_pieces.cpp).
     void cutLongLines();
     void cutLine(long line);
+    void dropEmptyPieces();
     void beginOperation(ULONG message);
     void endOperation();
     void endImplicitOperation();
@@ -166,6 +170,12 @@ private:
     void handleKeyAction(QKeyEvent* event);
     void stepOverSoftBreak(const QKeyEvent* event);
     bool moveToLineEdge(const QKeyEvent* event);
+    // Words and lines across piece boundaries (mle_piece_words.cpp).
+    bool moveByWord(const QKeyEvent* event);
+    bool softBreakInRun(long position) const;
+    void widenWordSelection();
+    void widenLineSelection();
+    bool isTripleClick(const QMouseEvent* event) const;
     // Scintilla's read-only flag refuses every change; the read-only style
     // only keeps the user from typing, so the messages lift it meanwhile.
     class Writable;
@@ -210,6 +220,8 @@ private:
     ULONG codePage_ = CP_UTF8;
     ULONG importCodePage_ = CP_UTF8;
     char32_t refused_ = 0;  // the first character refused in this operation
+    QPoint doubleClickAt_;           // where and when the last double click was, to know a triple click
+    QElapsedTimer doubleClickTime_;
 };
 
 }  // namespace pm
