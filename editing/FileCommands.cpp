@@ -93,15 +93,43 @@ bool WriteToFile(HWND owner, PCSZ path)
     return true;
 }
 
-// The file's new version in place of the text; the old text is gone, which
-// the question before said.
+// The file's new version in place of the text, as one step that Undo takes
+// back. A file that cannot be read (gone or unreadable since the question)
+// leaves the old text, marked changed: it is not what the disk holds.
 void ReloadFile(HWND owner)
 {
-    char path[sizeof fileName];
-    std::strcpy(path, fileName);
-    ClearDocument();
-    LoadFile(owner, path);
-    WinSendMsg(hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
+    HFILE file;
+    ULONG action;
+    FILESTATUS3 status;
+    if (DosOpen(fileName, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR) {
+        MarkChanged();
+        AskAboutDisk(owner, MSG_RELOAD_FAILED, MB_OK | MB_WARNING);
+        return;
+    }
+    if (DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status) != NO_ERROR) {
+        DosClose(file);
+        MarkChanged();
+        AskAboutDisk(owner, MSG_RELOAD_FAILED, MB_OK | MB_WARNING);
+        return;
+    }
+    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
+    const ImportResult result = ReplaceText(file, status.cbFile);
+    DosClose(file);
+    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+    switch (result) {
+    case ImportResult::Done:
+        MarkSaved();
+        break;
+    case ImportResult::ReadFailed:
+        AskAboutDisk(owner, MSG_RELOAD_FAILED, MB_OK | MB_WARNING);
+        break;
+    case ImportResult::NoMemory:
+        ShowTableMessage(owner, MSG_CANNOT_ALLOCATE);
+        break;
+    case ImportResult::Interrupted:
+        break;
+    }
 }
 
 // An empty text keeps its changed mark when saved (the file is written all
@@ -272,6 +300,12 @@ void LoadFile(HWND owner, PCSZ path)
         case ImportResult::NoMemory:
             DosClose(file);
             ShowTableMessage(owner, MSG_CANNOT_ALLOCATE);
+            break;
+        case ImportResult::Interrupted:
+            // The program is ending: what came is part of a file still on
+            // the disk, and no save may take it for the whole.
+            DosClose(file);
+            if (std::strcmp(path, fileName) == 0) SetFileName(nullptr);
             break;
         }
     }

@@ -415,6 +415,9 @@ BOOL KeepUnsavedText()
 {
     WaitForWriter();
     if (hwndEdit == 0 || !DocumentHoldsUnsavedText()) return FALSE;
+    // A file being read anew in place of unsaved text: that text is the one
+    // to keep, not the part of the file read so far.
+    PutBackReplacedText();
     Copy copy;
     if (!TakeCopy(copy) || !WriteCopy(copy)) return FALSE;
     keptOnDisk = true;

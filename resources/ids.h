@@ -307,6 +307,9 @@
 #define MSG_KEPT_TEXT_DETAIL        34
 #define MSG_KEPT_TEXT_NOT_WRITTEN   35
 
+// Reading a file anew (36-39)
+#define MSG_RELOAD_FAILED           36
+
 // Saves cut short (45-49)
 #define MSG_OFFER_INTERRUPTED_SAVE  45
 #define MSG_OLD_TEXT_KEPT_IN        46

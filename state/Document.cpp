@@ -31,6 +31,16 @@ Version seenVersion;
 // part of a file that is still on the disk.
 bool loadingUnchangedText = false;
 
+// A text being replaced by its file read anew, which can still be put back.
+struct Replacement {
+    bool active = false;
+    bool heldUnsavedText = false;
+    bool hadText = false;
+    bool started = false;  // the old text has left the control
+    bool putBack = false;
+};
+Replacement replacement;
+
 Version CurrentVersion()
 {
     Version version;
@@ -47,6 +57,11 @@ bool SameVersion(const Version& a, const Version& b)
     return a.identity.size == b.identity.size && a.identity.modifiedSeconds == b.identity.modifiedSeconds &&
            a.identity.modifiedNanoseconds == b.identity.modifiedNanoseconds &&
            a.identity.device == b.identity.device && a.identity.inode == b.identity.inode;
+}
+
+LONG DocumentLength()
+{
+    return static_cast<LONG>(LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr)));
 }
 
 void SetMark(BOOL changed)
@@ -130,9 +145,10 @@ ImportResult ImportText(HFILE file, ULONG length)
     PVOID transferBuffer = nullptr;
     if (DosAllocMem(&transferBuffer, transferSize, PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_TILE) != NO_ERROR)
         return ImportResult::NoMemory;
+    loadingUnchangedText = replacement.active ? !replacement.heldUnsavedText : !DocumentChanged();
     // The control makes room for the whole file at once.
-    WinSendMsg(hwndEdit, MLM_SETIMPORTSIZE, MPFROMLONG(length), nullptr);
-    loadingUnchangedText = !DocumentChanged();
+    WinSendMsg(hwndEdit, replacement.active ? MLM_REPLACEBYIMPORT : MLM_SETIMPORTSIZE, MPFROMLONG(length), nullptr);
+    replacement.started = replacement.active;
     IPT insertionPoint = -1;
     ULONG total = 0;
     ImportResult result = ImportResult::Done;
@@ -151,10 +167,41 @@ ImportResult ImportText(HFILE file, ULONG length)
         // the user types meanwhile is dropped, not put into a half-loaded
         // text.
         WinKeepAlive(hab);
+        if (WinQueryEnding(hab) || replacement.putBack) {
+            result = ImportResult::Interrupted;
+            break;
+        }
     }
     DosFreeMem(transferBuffer);
     loadingUnchangedText = false;
     return result;
+}
+
+ImportResult ReplaceText(HFILE file, ULONG length)
+{
+    replacement = Replacement{true, DocumentHoldsUnsavedText(), DocumentLength() != 0, false, false};
+    const ImportResult result = ImportText(file, length);
+    if (result != ImportResult::Done) PutBackReplacedText();
+    replacement = Replacement{};
+    return result;
+}
+
+void PutBackReplacedText()
+{
+    if (!replacement.active || replacement.putBack) return;
+    replacement.putBack = true;
+    if (!replacement.started) {
+        // Nothing was taken out.
+    } else if (replacement.hadText) {
+        WinSendMsg(hwndEdit, MLM_UNDO, nullptr, nullptr);
+    } else {
+        WinSendMsg(hwndEdit, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(static_cast<ULONG>(DocumentLength())));
+        WinSendMsg(hwndEdit, MLM_CLEAR, nullptr, nullptr);
+    }
+    // A redo would bring back a part of the file.
+    WinSendMsg(hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
+    SetMark(TRUE);
+    loadingUnchangedText = false;
 }
 
 BOOL ExportText(HFILE file)

@@ -37,8 +37,18 @@ void MarkSaved();
 
 // Reads length bytes from file into the edit control at the cursor, in
 // chunks, keeping the window painted. The mark is left to the caller.
-enum class ImportResult { Done, ReadFailed, NoMemory };
+// Interrupted: the program is being ended from outside, and stopped reading.
+enum class ImportResult { Done, ReadFailed, NoMemory, Interrupted };
 ImportResult ImportText(HFILE file, ULONG length);
+
+// Reads length bytes from file in place of the whole text, as one step that
+// Undo takes back. When the text did not all come, the old text is put back,
+// marked changed (it is not what the disk holds), and Undo forgets both.
+ImportResult ReplaceText(HFILE file, ULONG length);
+// A replacement cut short by the end of the program puts the old text back
+// first, so that the text kept for the next run is the user's, not part of
+// a file.
+void PutBackReplacedText();
 
 // Writes the whole text into file, as a file holds it (CR LF line ends where
 // the text has them). The mark is not touched: the caller knows when the
