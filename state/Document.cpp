@@ -217,12 +217,13 @@ BOOL ExportText(HFILE file)
     PVOID transferBuffer;
     if (DosAllocMem(&transferBuffer, transferSize, PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_TILE) != NO_ERROR)
         return FALSE;
-    WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(transferBuffer), MPFROMLONG(transferSize));
-
     IPT exportPoint = 0;
     ULONG count = transferSize;
     BOOL written = TRUE;
     for (;;) {
+        // Set each time: keeping the window alive may have let another
+        // transfer use the control meanwhile.
+        WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(transferBuffer), MPFROMLONG(transferSize));
         ULONG exported = LONGFROMMR(WinSendMsg(hwndEdit, MLM_EXPORT, MPFROMP(&exportPoint), MPFROMP(&count)));
         count = transferSize;
         ULONG actual = 0;
@@ -231,6 +232,14 @@ BOOL ExportText(HFILE file)
             break;
         }
         if (exported == 0 || static_cast<ULONG>(exportPoint) >= limit) break;
+        // A large text takes a while to write: the window keeps painting,
+        // and a program told to end stops short; the caller's file keeps
+        // what it held, as after any failed write.
+        WinKeepAlive(hab);
+        if (WinQueryEnding(hab)) {
+            written = FALSE;
+            break;
+        }
     }
     DosFreeMem(transferBuffer);
     return written;

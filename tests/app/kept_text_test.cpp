@@ -7,6 +7,7 @@
 #include "EditControl.h"
 #include "FileContents.h"
 
+#include "editing/FileCommands.h"
 #include "editing/Recovery.h"
 #include "framework/PMApp.h"
 #include "state/Document.h"
@@ -19,7 +20,10 @@
 
 #include "resources/ids.h"
 
+#include <QTimer>
+
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <csignal>
@@ -403,6 +407,75 @@ void ReadyWhenShown(HWND, void*)
     SayReady();
 }
 
+// SIGTERM may reach any thread of the program; the program's own handler
+// is called as before, and the work below learns that it came.
+volatile sig_atomic_t termArrived = 0;
+struct sigaction programTerm {};
+
+void NoteTerm(int number)
+{
+    termArrived = 1;
+    programTerm.sa_handler(number);
+}
+
+// Says ready from inside long work, the first time the work lets the window
+// system in once ready() holds, and stays there until SIGTERM has arrived,
+// so that the signal always finds the work going on.
+void ReadyInsideLongWork(std::function<bool()> ready)
+{
+    if (!ready()) {
+        QTimer::singleShot(0, [ready] { ReadyInsideLongWork(ready); });
+        return;
+    }
+    SayReady();
+    while (!termArrived) poll(nullptr, 0, 1);
+}
+
+void AnswerYes(HWND box, void*)
+{
+    PmSetModalHook(nullptr, nullptr);
+    PmPressButton(WinWindowFromID(box, MBID_YES));
+}
+
+// A reload of a large new version in place of the changed text, or a save
+// of a large text, going on when the program is told to end.
+// A procedure of many ordinary lines: thousands of transfers to cut short.
+// The work is held where it stands until the signal has come, so its size
+// only has to be more than one transfer; keeping it at the end costs time.
+std::string LargeProcedure(char letter)
+{
+    const std::string line = "say '" + std::string(50, letter) + "'\r\n";
+    std::string text;
+    while (text.size() < (8u << 20)) text += line;
+    return text;
+}
+
+void StartLongWork(const std::string& dir, const std::string& what)
+{
+    const std::string path = dir + "/big.cmd";
+    PmSetKeepAliveInterval(0);
+    struct sigaction noting {};
+    noting.sa_handler = NoteTerm;
+    sigemptyset(&noting.sa_mask);
+    noting.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &noting, &programTerm);
+    if (what == "long save") {
+        Type(LargeProcedure('x'));
+        SetFileName(path.c_str());
+        QTimer::singleShot(0, [] {
+            QTimer::singleShot(0, [] { ReadyInsideLongWork([] { return true; }); });
+            SaveFile(hwndClient);
+        });
+    } else {
+        SetFileName(path.c_str());
+        AcceptDiskVersion(true);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << LargeProcedure('y');
+        PmSetModalHook(&AnswerYes, nullptr);
+        ReadyInsideLongWork([] { return HIUSHORT(LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYUNDO, nullptr, nullptr))) == MLM_IMPORT; });
+        WinPostMsg(hwndClient, WM_ACTIVATE, MPFROMSHORT(TRUE), nullptr);
+    }
+}
+
 TEST_F(KeptTextTest, EndedChildRun)
 {
     const char* given = std::getenv("QUILLET_ENDED_CHILD");
@@ -424,6 +497,17 @@ TEST_F(KeptTextTest, EndedChildRun)
         ASSERT_TRUE(script.finished());
     }
     Type("kept when " + what);
+    if (what.rfind("long ", 0) == 0) {
+        StartLongWork(dir, what);
+        application->Run();
+        // A reload cut short leaves the text it was replacing.
+        if (what == "long reload") {
+            EXPECT_EQ(EditText(), "kept when " + what);
+        }
+        WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMSHORT(FALSE), nullptr);
+        StopProgram();
+        return;
+    }
     if (what == "keeps and waits") {
         ASSERT_TRUE(KeepUnsavedText());
     }
@@ -475,6 +559,44 @@ protected:
 TEST_F(EndFromOutsideTest, TheProgramEndsInTimeWhateverIsOnTheScreen)
 {
     for (const char* what : {"nothing", "question", "dialog", "file dialog"}) EndWhileShowing(what);
+}
+
+// A long reload or save is cut short: the program ends by its own way out
+// within two seconds. A save leaves the old file whole and nothing beside
+// it; a reload in place of changed text keeps that text, not part of the file.
+TEST_F(EndFromOutsideTest, ALongReloadOrSaveIsCutShort)
+{
+    const std::string big = folder + "/big.cmd";
+    for (const std::string what : {"long reload", "long save"}) {
+        SCOPED_TRACE(what);
+        WriteFile(big, "say 'old'\r\n");
+        {
+            EndedProgram program(folder, what);
+            ASSERT_TRUE(program.WaitUntilReady());
+            program.Signal(SIGTERM);
+            int status = 0;
+            ASSERT_TRUE(program.Ended(std::chrono::milliseconds(2000), status))
+                << "still running 2 s after SIGTERM: " << ReadFile(folder + "/stderr-" + what);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "the program did not end by its own way out: " << ReadFile(folder + "/stderr-" + what);
+        }
+        if (what == "long save") {
+            EXPECT_EQ(ReadFile(big), "say 'old'\r\n");
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_EQ(entry.path().filename().string().rfind("big", 0) != 0 || entry.path() == big, true)
+                    << "left beside the file: " << entry.path();
+        } else {
+            ModalScript script;
+            ExpectOffer(script, big, MBID_YES);
+            // The kept text was based on the old version.
+            script.onMessageBox().answer(MBID_NO);
+            StartProgram();
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(EditText(), "kept when " + what);
+        }
+        Discard();
+        for (const fs::path& unit : Units(QuilletKept())) fs::remove(unit);
+    }
 }
 
 // A settings file that cannot be written is said on standard error at the
