@@ -93,9 +93,19 @@ bool WriteToFile(HWND owner, PCSZ path)
     return true;
 }
 
+// A file that cannot be read anew (gone or unreadable since the question)
+// leaves the old text, marked changed: it is not what the disk holds. What
+// the disk holds now has been said, and is not said again at the next
+// activation.
+void ReloadFailed(HWND owner)
+{
+    MarkChanged();
+    AcceptDiskVersion(false);
+    AskAboutDisk(owner, MSG_RELOAD_FAILED, MB_OK | MB_WARNING);
+}
+
 // The file's new version in place of the text, as one step that Undo takes
-// back. A file that cannot be read (gone or unreadable since the question)
-// leaves the old text, marked changed: it is not what the disk holds.
+// back.
 void ReloadFile(HWND owner)
 {
     HFILE file;
@@ -103,14 +113,12 @@ void ReloadFile(HWND owner)
     FILESTATUS3 status;
     if (DosOpen(fileName, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
                 OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR) {
-        MarkChanged();
-        AskAboutDisk(owner, MSG_RELOAD_FAILED, MB_OK | MB_WARNING);
+        ReloadFailed(owner);
         return;
     }
     if (DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status) != NO_ERROR) {
         DosClose(file);
-        MarkChanged();
-        AskAboutDisk(owner, MSG_RELOAD_FAILED, MB_OK | MB_WARNING);
+        ReloadFailed(owner);
         return;
     }
     WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
@@ -122,7 +130,7 @@ void ReloadFile(HWND owner)
         MarkSaved();
         break;
     case ImportResult::ReadFailed:
-        AskAboutDisk(owner, MSG_RELOAD_FAILED, MB_OK | MB_WARNING);
+        ReloadFailed(owner);
         break;
     case ImportResult::NoMemory:
         ShowTableMessage(owner, MSG_CANNOT_ALLOCATE);

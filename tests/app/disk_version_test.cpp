@@ -249,6 +249,12 @@ TEST_F(DiskVersionTest, ANewVersionThatCannotBeReadLeavesTheTextAsItWas)
         }
         EXPECT_EQ(EditText(), "/* mine */ say 'mine'\r\n");
         EXPECT_TRUE(Changed());
+        {
+            ModalScript script;
+            Elsewhere(script, [] {});
+            ComeBack();
+            EXPECT_TRUE(script.finished()) << "what the disk holds was said once";
+        }
         Discard();
     }
     fs::remove_all(file);
