@@ -311,9 +311,13 @@ void LoadFile(HWND owner, PCSZ path)
             break;
         case ImportResult::Interrupted:
             // The program is ending: what came is part of a file still on
-            // the disk, and no save may take it for the whole.
+            // the disk, which no save may take for the whole, and nothing
+            // to keep or ask about on the way out.
             DosClose(file);
-            if (std::strcmp(path, fileName) == 0) SetFileName(nullptr);
+            if (std::strcmp(path, fileName) == 0) {
+                SetFileName(nullptr);
+                MarkSaved();
+            }
             break;
         }
     }

@@ -459,7 +459,17 @@ void StartLongWork(const std::string& dir, const std::string& what)
     sigemptyset(&noting.sa_mask);
     noting.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &noting, &programTerm);
-    if (what == "long save") {
+    if (what == "long open") {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << LargeProcedure('z');
+        QTimer::singleShot(0, [path] {
+            // As Open does once the user has let the typed text go.
+            WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMSHORT(FALSE), nullptr);
+            ClearDocument();
+            SetFileName(path.c_str());
+            QTimer::singleShot(0, [] { ReadyInsideLongWork([] { return true; }); });
+            LoadFile(hwndClient, path.c_str());
+        });
+    } else if (what == "long save") {
         Type(LargeProcedure('x'));
         SetFileName(path.c_str());
         QTimer::singleShot(0, [] {
@@ -500,9 +510,14 @@ TEST_F(KeptTextTest, EndedChildRun)
     if (what.rfind("long ", 0) == 0) {
         StartLongWork(dir, what);
         application->Run();
-        // A reload cut short leaves the text it was replacing.
+        // A reload cut short leaves the text it was replacing; an open cut
+        // short leaves no name that a save could write part of a file to.
         if (what == "long reload") {
             EXPECT_EQ(EditText(), "kept when " + what);
+        }
+        if (what == "long open") {
+            EXPECT_STREQ(fileName, "");
+            EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr)), 0u);
         }
         WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMSHORT(FALSE), nullptr);
         StopProgram();
@@ -561,13 +576,14 @@ TEST_F(EndFromOutsideTest, TheProgramEndsInTimeWhateverIsOnTheScreen)
     for (const char* what : {"nothing", "question", "dialog", "file dialog"}) EndWhileShowing(what);
 }
 
-// A long reload or save is cut short: the program ends by its own way out
-// within two seconds. A save leaves the old file whole and nothing beside
-// it; a reload in place of changed text keeps that text, not part of the file.
-TEST_F(EndFromOutsideTest, ALongReloadOrSaveIsCutShort)
+// A long open, reload or save is cut short: the program ends by its own way
+// out within two seconds. A save leaves the old file whole and nothing beside
+// it; a reload in place of changed text keeps that text, not part of the
+// file; part of a file opened is neither kept nor asked about.
+TEST_F(EndFromOutsideTest, ALongOpenReloadOrSaveIsCutShort)
 {
     const std::string big = folder + "/big.cmd";
-    for (const std::string what : {"long reload", "long save"}) {
+    for (const std::string what : {"long open", "long reload", "long save"}) {
         SCOPED_TRACE(what);
         WriteFile(big, "say 'old'\r\n");
         {
@@ -580,7 +596,11 @@ TEST_F(EndFromOutsideTest, ALongReloadOrSaveIsCutShort)
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
                 << "the program did not end by its own way out: " << ReadFile(folder + "/stderr-" + what);
         }
-        if (what == "long save") {
+        if (what == "long open") {
+            EXPECT_TRUE(Units(QuilletKept()).empty());
+            EXPECT_EQ(ReadFile(folder + "/stderr-" + what).find("The file has changed"), std::string::npos)
+                << "asked about part of a file on the way out";
+        } else if (what == "long save") {
             EXPECT_EQ(ReadFile(big), "say 'old'\r\n");
             for (const auto& entry : fs::directory_iterator(folder))
                 EXPECT_EQ(entry.path().filename().string().rfind("big", 0) != 0 || entry.path() == big, true)
