@@ -500,6 +500,14 @@ TEST_F(KeptTextTest, EndedChildRun)
     setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
     PrfWriteProfileString(HINI_USERPROFILE, "Quillet", "Directory", dir.c_str());
     GuardUnscriptedModals(false);
+    if (what == "offer") {
+        // The kept text of an earlier run is offered as the program starts.
+        PmSetModalHook(&ReadyWhenShown, nullptr);
+        StartProgram();
+        application->Run();
+        StopProgram();
+        return;
+    }
     {
         ModalScript script;
         if (fs::is_directory(dir + "/QUILLET.INI")) script.onMessageBox().expectText("Failed to open INI file.").answer(MBID_OK);
@@ -574,6 +582,27 @@ protected:
 TEST_F(EndFromOutsideTest, TheProgramEndsInTimeWhateverIsOnTheScreen)
 {
     for (const char* what : {"nothing", "question", "dialog", "file dialog"}) EndWhileShowing(what);
+}
+
+// The program told to end while it offers a kept text: the offer was not
+// answered, so the kept text stays for the next start.
+TEST_F(EndFromOutsideTest, AnOfferLeftUnansweredAtTheEndKeepsTheKeptText)
+{
+    for (const std::string what : {"nothing", "offer"}) {
+        SCOPED_TRACE(what);
+        EndedProgram program(folder, what);
+        ASSERT_TRUE(program.WaitUntilReady());
+        program.Signal(SIGTERM);
+        int status = 0;
+        ASSERT_TRUE(program.Ended(std::chrono::milliseconds(2000), status)) << "still running 2 s after SIGTERM";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder + "/stderr-" + what);
+    }
+    ModalScript script;
+    ExpectOffer(script, "<untitled>", MBID_YES);
+    StartProgram();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(EditText(), "kept when nothing");
+    Discard();
 }
 
 // A long open, reload or save is cut short: the program ends by its own way
