@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -469,7 +470,7 @@ void StartLongWork(const std::string& dir, const std::string& what)
             QTimer::singleShot(0, [] { ReadyInsideLongWork([] { return true; }); });
             LoadFile(hwndClient, path.c_str());
         });
-    } else if (what == "long save") {
+    } else if (what.rfind("long save", 0) == 0) {
         Type(LargeProcedure('x'));
         SetFileName(path.c_str());
         QTimer::singleShot(0, [] {
@@ -612,9 +613,14 @@ TEST_F(EndFromOutsideTest, AnOfferLeftUnansweredAtTheEndKeepsTheKeptText)
 TEST_F(EndFromOutsideTest, ALongOpenReloadOrSaveIsCutShort)
 {
     const std::string big = folder + "/big.cmd";
-    for (const std::string what : {"long open", "long reload", "long save"}) {
+    const std::string linked = folder + "/linked.cmd";
+    for (const std::string what : {"long open", "long reload", "long save", "long save in place"}) {
         SCOPED_TRACE(what);
         WriteFile(big, "say 'old'\r\n");
+        // A file with a second name is written in place, after a backup.
+        if (what == "long save in place") fs::create_hard_link(big, linked);
+        std::set<std::string> before;
+        for (const auto& entry : fs::directory_iterator(folder)) before.insert(entry.path().filename().string());
         {
             EndedProgram program(folder, what);
             ASSERT_TRUE(program.WaitUntilReady());
@@ -629,11 +635,18 @@ TEST_F(EndFromOutsideTest, ALongOpenReloadOrSaveIsCutShort)
             EXPECT_TRUE(Units(QuilletKept()).empty());
             EXPECT_EQ(ReadFile(folder + "/stderr-" + what).find("The file has changed"), std::string::npos)
                 << "asked about part of a file on the way out";
-        } else if (what == "long save") {
+        } else if (what.rfind("long save", 0) == 0) {
             EXPECT_EQ(ReadFile(big), "say 'old'\r\n");
-            for (const auto& entry : fs::directory_iterator(folder))
-                EXPECT_EQ(entry.path().filename().string().rfind("big", 0) != 0 || entry.path() == big, true)
-                    << "left beside the file: " << entry.path();
+            if (what == "long save in place") {
+                EXPECT_EQ(ReadFile(linked), "say 'old'\r\n");
+                EXPECT_EQ(fs::hard_link_count(big), 2u);
+            }
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_TRUE(before.count(name) || name == "stderr-" + what || name == "kept")
+                    << "left behind: " << name;
+            }
+            fs::remove(linked);
         } else {
             ModalScript script;
             ExpectOffer(script, big, MBID_YES);
