@@ -14,7 +14,9 @@
 // Times are in milliseconds.
 #include "procedure_file.h"
 
+#include "editing/FileCommands.h"
 #include "editing/Recovery.h"
+#include "resources/ids.h"
 #include "framework/PMApp.h"
 #include "mainwin/TMyWindow.h"
 #include "state/Document.h"
@@ -42,6 +44,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +69,88 @@ void Hook(HWND hwnd, void*)
     // hold the bench up.
     std::fprintf(stderr, "unexpected modal window\n");
     WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr);
+}
+
+void AnswerYes(HWND hwnd, void*)
+{
+    PmPressButton(WinWindowFromID(hwnd, MBID_YES));
+}
+
+// This process's resident memory and its peak since the last reset, in MB.
+double StatusMegabytes(const char* field)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    double kilobytes = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, std::strlen(field)) == 0) kilobytes = std::atof(line + std::strlen(field));
+    std::fclose(status);
+    return kilobytes / 1024;
+}
+
+void ResetPeakMemory()
+{
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
+// The file read anew in place of the changed text, as the question after a
+// change on the disk does it (the old text goes into the undo step), beside
+// the way Open reads a file (the old text thrown away), and the undo of the
+// reload. Clock times, the peak of resident memory during each, and what
+// stays resident after it, over the resident memory before it.
+void MeasureReload(const std::string& file)
+{
+    std::vector<double> reload, open, undo, reloadPeak, openPeak, reloadAfter, openAfter;
+    auto typeOne = [] {
+        WinSendMsg(hwndEdit, MLM_INSERT, MPFROMP(const_cast<char*>("x")), nullptr);
+        PmPumpMessages();
+    };
+    for (int round = 0; round < 3; ++round) {
+        // Each starts from the text as Open leaves it, with a key typed.
+        typeOne();
+        double before = StatusMegabytes("VmRSS:");
+        ResetPeakMemory();
+        auto start = Clock::now();
+        ClearDocument();
+        LoadFile(hwndClient, file.c_str());
+        WinSendMsg(hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
+        open.push_back(Milliseconds(start));
+        openPeak.push_back(StatusMegabytes("VmHWM:") - before);
+        openAfter.push_back(StatusMegabytes("VmRSS:") - before);
+
+        typeOne();
+        // Another program writes the file (a new modification time).
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() +
+                                                   std::chrono::seconds(round + 1));
+        PmSetModalHook(&AnswerYes, nullptr);
+        before = StatusMegabytes("VmRSS:");
+        ResetPeakMemory();
+        start = Clock::now();
+        CheckDiskVersion(hwndClient);
+        reload.push_back(Milliseconds(start));
+        reloadPeak.push_back(StatusMegabytes("VmHWM:") - before);
+        reloadAfter.push_back(StatusMegabytes("VmRSS:") - before);
+        PmSetModalHook(&Hook, nullptr);
+
+        start = Clock::now();
+        WinSendMsg(hwndClient, WM_COMMAND, MPFROMSHORT(CMD_UNDO), MPFROM2SHORT(CMDSRC_MENU, TRUE));
+        undo.push_back(Milliseconds(start));
+        // Back to the file's text, as Open leaves it.
+        ClearDocument();
+        LoadFile(hwndClient, file.c_str());
+        WinSendMsg(hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
+    }
+    // Memory from the first round only: memory freed in one round is not
+    // always given back to the system before the next.
+    std::printf("reload in place of the text, median  %8.1f ms; first: peak +%.0f MB, after +%.0f MB\n",
+                Median(reload), reloadPeak.front(), reloadAfter.front());
+    std::printf("open of the file, median             %8.1f ms; first: peak +%.0f MB, after +%.0f MB\n",
+                Median(open), openPeak.front(), openAfter.front());
+    std::printf("undo of the reload, median           %8.1f ms\n", Median(undo));
 }
 
 }  // namespace
@@ -99,14 +185,43 @@ int main(int argc, char* argv[])
     auto* widget = static_cast<QAbstractScrollArea*>(pm::WidgetOf(hwndEdit));
     widget->setFocus();
     widget->viewport()->repaint();
+    // What each key cost this thread, beside the clock: the processor time
+    // it got, the page faults it took, and how often it waited (voluntary
+    // switches: a lock, the disk) or was put aside (involuntary: another
+    // thread or program had the processor).
+    struct KeyCost {
+        double clock = 0;
+        double processor = 0;
+        long faults = 0;
+        long waits = 0;
+        long preempted = 0;
+    };
+    std::vector<KeyCost> costs;
+    auto threadTime = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    };
     auto typeKey = [&] {
+        rusage before{};
+        getrusage(RUSAGE_THREAD, &before);
+        const double processorBefore = threadTime();
         const auto start = Clock::now();
         QKeyEvent down(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
         QApplication::sendEvent(widget, &down);
         QKeyEvent up(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x");
         QApplication::sendEvent(widget, &up);
         widget->viewport()->repaint();
-        return Milliseconds(start);
+        KeyCost cost;
+        cost.clock = Milliseconds(start);
+        cost.processor = threadTime() - processorBefore;
+        rusage after{};
+        getrusage(RUSAGE_THREAD, &after);
+        cost.faults = after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt;
+        cost.waits = after.ru_nvcsw - before.ru_nvcsw;
+        cost.preempted = after.ru_nivcsw - before.ru_nivcsw;
+        costs.push_back(cost);
+        return cost.clock;
     };
 
     std::vector<double> holds;
@@ -161,6 +276,13 @@ int main(int argc, char* argv[])
     std::printf("key at end while writing, longest    %8.2f ms\n",
                 *std::max_element(keysWhileWriting.begin(), keysWhileWriting.end()));
     std::printf("writing still going after the keys   %8.1f ms (median)\n", Median(writingLeft));
+    std::sort(costs.begin(), costs.end(), [](const KeyCost& a, const KeyCost& b) { return a.clock > b.clock; });
+    std::printf("slowest keys: clock, processor (ms), page faults, waits, put aside\n");
+    for (std::size_t i = 0; i < costs.size() && i < 5; ++i)
+        std::printf("  %8.2f %8.2f %6ld %4ld %4ld\n", costs[i].clock, costs[i].processor, costs[i].faults,
+                    costs[i].waits, costs[i].preempted);
+
+    MeasureReload(file);
 
     MarkSaved();
     window.reset();

@@ -93,15 +93,52 @@ bool WriteToFile(HWND owner, PCSZ path)
     return true;
 }
 
-// The file's new version in place of the text; the old text is gone, which
-// the question before said.
+// A file that cannot be read anew (gone or unreadable since the question)
+// leaves the old text, marked changed: it is not what the disk holds. What
+// the disk holds now has been said, and is not said again at the next
+// activation.
+void ReloadFailed(HWND owner)
+{
+    MarkChanged();
+    AcceptDiskVersion(false);
+    AskAboutDisk(owner, MSG_RELOAD_FAILED, MB_OK | MB_WARNING);
+}
+
+// The file's new version in place of the text, as one step that Undo takes
+// back.
 void ReloadFile(HWND owner)
 {
-    char path[sizeof fileName];
-    std::strcpy(path, fileName);
-    ClearDocument();
-    LoadFile(owner, path);
-    WinSendMsg(hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
+    HFILE file;
+    ULONG action;
+    FILESTATUS3 status;
+    if (DosOpen(fileName, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR) {
+        ReloadFailed(owner);
+        return;
+    }
+    if (DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status) != NO_ERROR) {
+        DosClose(file);
+        ReloadFailed(owner);
+        return;
+    }
+    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
+    const ImportResult result = ReplaceText(file, status.cbFile);
+    DosClose(file);
+    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+    switch (result) {
+    case ImportResult::Done:
+        MarkSaved();
+        break;
+    case ImportResult::ReadFailed:
+    case ImportResult::DoesNotFit:  // the file changed again while it was read
+        ReloadFailed(owner);
+        break;
+    case ImportResult::NoMemory:
+        ShowTableMessage(owner, MSG_CANNOT_ALLOCATE);
+        break;
+    case ImportResult::Interrupted:
+        break;
+    }
 }
 
 // An empty text keeps its changed mark when saved (the file is written all
@@ -283,6 +320,16 @@ void LoadFile(HWND owner, PCSZ path, bool insert)
             ShowMessageBox(owner, text, "Quillet", MB_OK | MB_WARNING | MB_MOVEABLE, beepEnabled);
             break;
         }
+        case ImportResult::Interrupted:
+            // The program is ending: what came is part of a file still on
+            // the disk, which no save may take for the whole, and nothing
+            // to keep or ask about on the way out.
+            DosClose(file);
+            if (std::strcmp(path, fileName) == 0) {
+                SetFileName(nullptr);
+                MarkSaved();
+            }
+            break;
         }
     }
 

@@ -426,6 +426,9 @@ BOOL KeepUnsavedText()
 {
     WaitForWriter();
     if (hwndEdit == 0 || !DocumentHoldsUnsavedText()) return FALSE;
+    // A file being read anew in place of unsaved text: that text is the one
+    // to keep, not the part of the file read so far.
+    PutBackReplacedText();
     Copy copy;
     if (!TakeCopy(copy) || !WriteCopy(copy)) return FALSE;
     keptOnDisk = true;
@@ -498,10 +501,14 @@ void ForgetKeptText()
 void OfferKeptText(HWND owner)
 {
     for (const KeptText& kept : FindKeptTexts()) {
-        if (AskAboutKeptText(owner, kept.note) != MBID_YES) {
+        const ULONG answer = AskAboutKeptText(owner, kept.note);
+        if (answer == MBID_NO) {
             DosDelete(kept.path.c_str());
             continue;
         }
+        // An offer never answered (the program is being ended) throws
+        // nothing away: it is made again at the next start.
+        if (answer != MBID_YES) return;
         // A text offered before this one and taken is the user's now: it is
         // saved or given up before the next takes its place.
         if (AskSaveChanges(owner) == MBID_CANCEL) return;

@@ -17,8 +17,10 @@ BOOL KeepUnsavedText();
 
 // Offers each kept text of a run that has ended, oldest first, naming its
 // file and when it was kept. Yes loads it as the changed document under its
-// old name; either answer removes it. A kept text that does not read back
-// whole, or whose run still goes on, is not offered.
+// old name; either answer removes it (Yes once the text is in). An offer
+// left unanswered because the program is ending removes nothing and offers
+// no more. A kept text that does not read back whole, or whose run still goes
+// on, is not offered.
 void OfferKeptText(HWND owner);
 
 // The copy kept while the user works, so that a crash or kill -9 loses at

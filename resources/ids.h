@@ -307,6 +307,9 @@
 #define MSG_KEPT_TEXT_DETAIL        34
 #define MSG_KEPT_TEXT_NOT_WRITTEN   35
 
+// Reading a file anew (36-39)
+#define MSG_RELOAD_FAILED           36
+
 // Procedures in code page 850 (40-44)
 #define MSG_CHAR_NOT_IN_CP850       40
 #define MSG_IMPORT_NOT_IN_CP850     41

@@ -31,6 +31,18 @@ Version seenVersion;
 // part of a file that is still on the disk.
 bool loadingUnchangedText = false;
 
+// A text being replaced by its file read anew, which can still be put back.
+struct Replacement {
+    bool active = false;
+    bool heldUnsavedText = false;
+    bool hadText = false;
+    bool started = false;  // the old text has left the control
+    bool putBack = false;
+    ULONG oldCodePage = CP_UTF8;  // the old text's, which Undo or a put back must bring back with it
+    ULONG newCodePage = CP_UTF8;  // the file's
+};
+Replacement replacement;
+
 Version CurrentVersion()
 {
     Version version;
@@ -47,6 +59,11 @@ bool SameVersion(const Version& a, const Version& b)
     return a.identity.size == b.identity.size && a.identity.modifiedSeconds == b.identity.modifiedSeconds &&
            a.identity.modifiedNanoseconds == b.identity.modifiedNanoseconds &&
            a.identity.device == b.identity.device && a.identity.inode == b.identity.inode;
+}
+
+LONG DocumentLength()
+{
+    return static_cast<LONG>(LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH, nullptr, nullptr)));
 }
 
 void SetMark(BOOL changed)
@@ -149,6 +166,17 @@ bool ChooseCodePage(HFILE file, ULONG length, ImportAs as, ULONG codePage, Impor
         refusal = ImportResult::ReadFailed;
         return false;
     }
+    if (replacement.active) {
+        // The old text waits in the undo step. A file in another code page is
+        // read with the control in UTF-8, which holds the characters of
+        // both, so that neither the old text nor its undo step stands in
+        // the way; the document takes the file's code page once all of it
+        // is in.
+        replacement.newCodePage = codePage;
+        if (codePage != replacement.oldCodePage) WinSendMsg(hwndEdit, MLM_SETCODEPAGE, MPFROMLONG(CP_UTF8), nullptr);
+        WinSendMsg(hwndEdit, MLM_SETIMPORTCP, MPFROMLONG(codePage), nullptr);
+        return true;
+    }
     if (as == ImportAs::Document) {
         WinSendMsg(hwndEdit, MLM_SETCODEPAGE, MPFROMLONG(codePage), nullptr);
         return true;
@@ -172,9 +200,10 @@ ImportResult ImportText(HFILE file, ULONG length, ImportAs as, ULONG codePage)
         WinSendMsg(hwndEdit, MLM_SETIMPORTCP, MPFROMLONG(DocumentCodePage()), nullptr);
         return ImportResult::NoMemory;
     }
+    loadingUnchangedText = replacement.active ? !replacement.heldUnsavedText : !DocumentChanged();
     // The control makes room for the whole file at once.
-    WinSendMsg(hwndEdit, MLM_SETIMPORTSIZE, MPFROMLONG(length), nullptr);
-    loadingUnchangedText = !DocumentChanged();
+    WinSendMsg(hwndEdit, replacement.active ? MLM_REPLACEBYIMPORT : MLM_SETIMPORTSIZE, MPFROMLONG(length), nullptr);
+    replacement.started = replacement.active;
     IPT insertionPoint = -1;
     ULONG total = 0;
     ImportResult result = ImportResult::Done;
@@ -197,11 +226,52 @@ ImportResult ImportText(HFILE file, ULONG length, ImportAs as, ULONG codePage)
         // the user types meanwhile is dropped, not put into a half-loaded
         // text.
         WinKeepAlive(hab);
+        if (WinQueryEnding(hab) || replacement.putBack) {
+            result = ImportResult::Interrupted;
+            break;
+        }
     }
     DosFreeMem(transferBuffer);
     loadingUnchangedText = false;
     WinSendMsg(hwndEdit, MLM_SETIMPORTCP, MPFROMLONG(DocumentCodePage()), nullptr);
     return result;
+}
+
+ImportResult ReplaceText(HFILE file, ULONG length)
+{
+    replacement = Replacement{true, DocumentHoldsUnsavedText(), DocumentLength() != 0, false, false,
+                              DocumentCodePage(), DocumentCodePage()};
+    const ImportResult result = ImportText(file, length, ImportAs::Document);
+    if (result != ImportResult::Done) {
+        PutBackReplacedText();
+    } else if (replacement.newCodePage != replacement.oldCodePage) {
+        // Undo would bring the old text back under the file's code page, and
+        // a Save would then write it in a code page it was never in: a
+        // reload that changes the code page is not undone.
+        WinSendMsg(hwndEdit, MLM_SETCODEPAGE, MPFROMLONG(replacement.newCodePage), nullptr);
+        WinSendMsg(hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
+    }
+    replacement = Replacement{};
+    return result;
+}
+
+void PutBackReplacedText()
+{
+    if (!replacement.active || replacement.putBack) return;
+    replacement.putBack = true;
+    if (!replacement.started) {
+        // Nothing was taken out.
+    } else if (replacement.hadText) {
+        WinSendMsg(hwndEdit, MLM_UNDO, nullptr, nullptr);
+    } else {
+        WinSendMsg(hwndEdit, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(static_cast<ULONG>(DocumentLength())));
+        WinSendMsg(hwndEdit, MLM_CLEAR, nullptr, nullptr);
+    }
+    WinSendMsg(hwndEdit, MLM_SETCODEPAGE, MPFROMLONG(replacement.oldCodePage), nullptr);
+    // A redo would bring back a part of the file.
+    WinSendMsg(hwndEdit, MLM_RESETUNDO, nullptr, nullptr);
+    SetMark(TRUE);
+    loadingUnchangedText = false;
 }
 
 BOOL ExportText(HFILE file)
@@ -217,12 +287,13 @@ BOOL ExportText(HFILE file)
     PVOID transferBuffer;
     if (DosAllocMem(&transferBuffer, transferSize, PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_TILE) != NO_ERROR)
         return FALSE;
-    WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(transferBuffer), MPFROMLONG(transferSize));
-
     IPT exportPoint = 0;
     ULONG count = transferSize;
     BOOL written = TRUE;
     for (;;) {
+        // Set each time: keeping the window alive may have let another
+        // transfer use the control meanwhile.
+        WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT, MPFROMP(transferBuffer), MPFROMLONG(transferSize));
         ULONG exported = LONGFROMMR(WinSendMsg(hwndEdit, MLM_EXPORT, MPFROMP(&exportPoint), MPFROMP(&count)));
         count = transferSize;
         ULONG actual = 0;
@@ -231,6 +302,14 @@ BOOL ExportText(HFILE file)
             break;
         }
         if (exported == 0 || static_cast<ULONG>(exportPoint) >= limit) break;
+        // A large text takes a while to write: the window keeps painting,
+        // and a program told to end stops short; the caller's file keeps
+        // what it held, as after any failed write.
+        WinKeepAlive(hab);
+        if (WinQueryEnding(hab)) {
+            written = FALSE;
+            break;
+        }
     }
     DosFreeMem(transferBuffer);
     return written;

@@ -48,7 +48,8 @@ void MarkSaved();
 // comes into a UTF-8 document as its characters, and a UTF-8 file with a
 // character that code page 850 has no byte for does not come into a code
 // page 850 document at all (DoesNotFit, nothing read).
-enum class ImportResult { Done, ReadFailed, NoMemory, DoesNotFit };
+// Interrupted: the program is being ended from outside, and stopped reading.
+enum class ImportResult { Done, ReadFailed, NoMemory, DoesNotFit, Interrupted };
 enum class ImportAs { Document, Insertion };
 ImportResult ImportText(HFILE file, ULONG length, ImportAs as, ULONG codePage = 0);
 
@@ -56,6 +57,15 @@ ImportResult ImportText(HFILE file, ULONG length, ImportAs as, ULONG codePage = 
 ULONG DocumentCodePage();
 // An emptied text is a new document's, which goes to the disk in UTF-8.
 void ForgetCodePage();
+
+// Reads length bytes from file in place of the whole text, as one step that
+// Undo takes back. When the text did not all come, the old text is put back,
+// marked changed (it is not what the disk holds), and Undo forgets both.
+ImportResult ReplaceText(HFILE file, ULONG length);
+// A replacement cut short by the end of the program puts the old text back
+// first, so that the text kept for the next run is the user's, not part of
+// a file.
+void PutBackReplacedText();
 
 // Writes the whole text into file, as a file holds it (CR LF line ends where
 // the text has them). The mark is not touched: the caller knows when the

@@ -13,6 +13,10 @@
 
 #include "resources/ids.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -53,7 +57,7 @@ protected:
     std::string Changed_() const { return file + " was changed by another program. Load the new version?"; }
     std::string ChangedLose() const
     {
-        return file + " was changed by another program. Load the new version? The changes made in Quillet would be lost.";
+        return file + " was changed by another program. Load the new version? The changes made in Quillet would be replaced; Undo brings them back.";
     }
     std::string SaveOver() const
     {
@@ -67,6 +71,13 @@ protected:
         fs::rename(file + ".new", file);
     }
     void Discard() { WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMSHORT(FALSE), nullptr); }
+    // The program started afresh on the file as it is now.
+    void Restart()
+    {
+        StopProgram();
+        ResetEditorState();
+        StartProgram(file);
+    }
 
     std::string file;
 };
@@ -136,6 +147,117 @@ TEST_F(DiskVersionTest, AChangedTextIsNotDroppedForTheNewVersion)
     ModalScript none;
     Command(CMD_SAVE);
     EXPECT_TRUE(none.finished());
+}
+
+// The new version is one step that Undo takes back, from the Edit menu or
+// from a key to the control: the text comes back as it was, line ends and
+// all, marked changed, and Save writes it without asking about the change
+// on the disk that the user has already seen.
+TEST_F(DiskVersionTest, UndoTakesTheNewVersionBack)
+{
+    struct UndoWay {
+        const char* name;
+        std::function<void()> undo;
+    };
+    // A key goes where the user's would: to the focused control, once the
+    // user has clicked into the text.
+    auto key = [this](Qt::Key key, Qt::KeyboardModifier modifier) {
+        WinSetActiveWindow(HWND_DESKTOP, Frame());
+        WinSetFocus(HWND_DESKTOP, hwndEdit);
+        PmPumpMessages();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifier);
+    };
+    const std::vector<UndoWay> ways{
+        {"Edit menu", [this] { Command(CMD_UNDO); }},
+        {"Alt+Backspace", [&] { key(Qt::Key_Backspace, Qt::AltModifier); }},
+        {"Ctrl+Z", [&] { key(Qt::Key_Z, Qt::ControlModifier); }},
+    };
+    for (const UndoWay& way : ways) {
+        for (bool edited : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (edited ? ", changed text" : ", unchanged text"));
+            WriteFile(file, "say 'mine'\r\n");
+            Restart();
+            if (edited) Type("/* mine */ ");
+            const std::string mine = EditText();
+            {
+                ModalScript script;
+                Elsewhere(script, [&] { Theirs("say 'theirs'\nsay 'more'\n"); });
+                if (edited)
+                    Expect(script, ChangedLose(), loseStyle, MBID_YES);
+                else
+                    Expect(script, Changed_(), MB_YESNO | MB_QUERY | MB_MOVEABLE, MBID_YES);
+                ComeBack();
+                EXPECT_TRUE(script.finished());
+            }
+            EXPECT_EQ(EditText(), "say 'theirs'\nsay 'more'\n");
+            EXPECT_FALSE(Changed());
+
+            way.undo();
+            PmPumpMessages();
+            EXPECT_EQ(EditText(), mine);
+            EXPECT_TRUE(Changed());
+            {
+                ModalScript script;
+                Elsewhere(script, [] {});
+                ComeBack();
+                Command(CMD_SAVE);
+                EXPECT_TRUE(script.finished()) << "the change on the disk was seen: Save asks nothing";
+            }
+            EXPECT_EQ(ReadFile(file), mine);
+            EXPECT_FALSE(Changed());
+        }
+    }
+}
+
+// The file gone, or become unreadable, between the question and the read:
+// the text stays as it was, marked changed since the disk holds something
+// else, and the user is told.
+TEST_F(DiskVersionTest, ANewVersionThatCannotBeReadLeavesTheTextAsItWas)
+{
+    struct Failure {
+        const char* name;
+        std::function<void(const std::string&)> happen;
+    };
+    const std::vector<Failure> failures{
+        {"deleted", [](const std::string& path) { fs::remove(path); }},
+        {"a folder now", [](const std::string& path) {
+             fs::remove(path);
+             fs::create_directory(path);
+         }},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        fs::remove_all(file);
+        WriteFile(file, "say 'mine'\r\n");
+        Restart();
+        Type("/* mine */ ");
+        {
+            ModalScript script;
+            Elsewhere(script, [&] { Theirs("say 'theirs'\r\n"); });
+            script.onMessageBox()
+                .expectText(ChangedLose())
+                .run([&](HWND) { failure.happen(file); })
+                .answer(MBID_YES);
+            Expect(script,
+                   "The new version of " + file +
+                       " could not be read. Quillet keeps the text it had and marks it changed.",
+                   MB_OK | MB_WARNING | MB_MOVEABLE, MBID_OK);
+            ComeBack();
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(EditText(), "/* mine */ say 'mine'\r\n");
+        EXPECT_TRUE(Changed());
+        {
+            ModalScript script;
+            Elsewhere(script, [] {});
+            ComeBack();
+            EXPECT_TRUE(script.finished()) << "what the disk holds was said once";
+        }
+        Discard();
+    }
+    fs::remove_all(file);
 }
 
 // A change made while the user stayed in the window is caught by Save.

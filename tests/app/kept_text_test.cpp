@@ -7,6 +7,7 @@
 #include "EditControl.h"
 #include "FileContents.h"
 
+#include "editing/FileCommands.h"
 #include "editing/Recovery.h"
 #include "framework/PMApp.h"
 #include "state/Document.h"
@@ -19,9 +20,13 @@
 
 #include "resources/ids.h"
 
+#include <QTimer>
+
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -451,6 +456,85 @@ void ReadyWhenShown(HWND, void*)
     SayReady();
 }
 
+// SIGTERM may reach any thread of the program; the program's own handler
+// is called as before, and the work below learns that it came.
+volatile sig_atomic_t termArrived = 0;
+struct sigaction programTerm {};
+
+void NoteTerm(int number)
+{
+    termArrived = 1;
+    programTerm.sa_handler(number);
+}
+
+// Says ready from inside long work, the first time the work lets the window
+// system in once ready() holds, and stays there until SIGTERM has arrived,
+// so that the signal always finds the work going on.
+void ReadyInsideLongWork(std::function<bool()> ready)
+{
+    if (!ready()) {
+        QTimer::singleShot(0, [ready] { ReadyInsideLongWork(ready); });
+        return;
+    }
+    SayReady();
+    while (!termArrived) poll(nullptr, 0, 1);
+}
+
+void AnswerYes(HWND box, void*)
+{
+    PmSetModalHook(nullptr, nullptr);
+    PmPressButton(WinWindowFromID(box, MBID_YES));
+}
+
+// A reload of a large new version in place of the changed text, or a save
+// of a large text, going on when the program is told to end.
+// A procedure of many ordinary lines: thousands of transfers to cut short.
+// The work is held where it stands until the signal has come, so its size
+// only has to be more than one transfer; keeping it at the end costs time.
+std::string LargeProcedure(char letter)
+{
+    const std::string line = "say '" + std::string(50, letter) + "'\r\n";
+    std::string text;
+    while (text.size() < (8u << 20)) text += line;
+    return text;
+}
+
+void StartLongWork(const std::string& dir, const std::string& what)
+{
+    const std::string path = dir + "/big.cmd";
+    PmSetKeepAliveInterval(0);
+    struct sigaction noting {};
+    noting.sa_handler = NoteTerm;
+    sigemptyset(&noting.sa_mask);
+    noting.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &noting, &programTerm);
+    if (what == "long open") {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << LargeProcedure('z');
+        QTimer::singleShot(0, [path] {
+            // As Open does once the user has let the typed text go.
+            WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMSHORT(FALSE), nullptr);
+            ClearDocument();
+            SetFileName(path.c_str());
+            QTimer::singleShot(0, [] { ReadyInsideLongWork([] { return true; }); });
+            LoadFile(hwndClient, path.c_str());
+        });
+    } else if (what.rfind("long save", 0) == 0) {
+        Type(LargeProcedure('x'));
+        SetFileName(path.c_str());
+        QTimer::singleShot(0, [] {
+            QTimer::singleShot(0, [] { ReadyInsideLongWork([] { return true; }); });
+            SaveFile(hwndClient);
+        });
+    } else {
+        SetFileName(path.c_str());
+        AcceptDiskVersion(true);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << LargeProcedure('y');
+        PmSetModalHook(&AnswerYes, nullptr);
+        ReadyInsideLongWork([] { return HIUSHORT(LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYUNDO, nullptr, nullptr))) == MLM_IMPORT; });
+        WinPostMsg(hwndClient, WM_ACTIVATE, MPFROMSHORT(TRUE), nullptr);
+    }
+}
+
 TEST_F(KeptTextTest, EndedChildRun)
 {
     const char* given = std::getenv("QUILLET_ENDED_CHILD");
@@ -465,6 +549,14 @@ TEST_F(KeptTextTest, EndedChildRun)
     setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
     PrfWriteProfileString(HINI_USERPROFILE, "Quillet", "Directory", dir.c_str());
     GuardUnscriptedModals(false);
+    if (what == "offer") {
+        // The kept text of an earlier run is offered as the program starts.
+        PmSetModalHook(&ReadyWhenShown, nullptr);
+        StartProgram();
+        application->Run();
+        StopProgram();
+        return;
+    }
     {
         ModalScript script;
         if (fs::is_directory(dir + "/QUILLET.INI")) script.onMessageBox().expectText("Failed to open INI file.").answer(MBID_OK);
@@ -472,6 +564,22 @@ TEST_F(KeptTextTest, EndedChildRun)
         ASSERT_TRUE(script.finished());
     }
     Type("kept when " + what);
+    if (what.rfind("long ", 0) == 0) {
+        StartLongWork(dir, what);
+        application->Run();
+        // A reload cut short leaves the text it was replacing; an open cut
+        // short leaves no name that a save could write part of a file to.
+        if (what == "long reload") {
+            EXPECT_EQ(EditText(), "kept when " + what);
+        }
+        if (what == "long open") {
+            EXPECT_STREQ(fileName, "");
+            EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCHANGED, nullptr, nullptr)), 0u);
+        }
+        WinSendMsg(hwndEdit, MLM_SETCHANGED, MPFROMSHORT(FALSE), nullptr);
+        StopProgram();
+        return;
+    }
     if (what == "keeps and waits") {
         ASSERT_TRUE(KeepUnsavedText());
     }
@@ -523,6 +631,82 @@ protected:
 TEST_F(EndFromOutsideTest, TheProgramEndsInTimeWhateverIsOnTheScreen)
 {
     for (const char* what : {"nothing", "question", "dialog", "file dialog"}) EndWhileShowing(what);
+}
+
+// The program told to end while it offers a kept text: the offer was not
+// answered, so the kept text stays for the next start.
+TEST_F(EndFromOutsideTest, AnOfferLeftUnansweredAtTheEndKeepsTheKeptText)
+{
+    for (const std::string what : {"nothing", "offer"}) {
+        SCOPED_TRACE(what);
+        EndedProgram program(folder, what);
+        ASSERT_TRUE(program.WaitUntilReady());
+        program.Signal(SIGTERM);
+        int status = 0;
+        ASSERT_TRUE(program.Ended(std::chrono::milliseconds(2000), status)) << "still running 2 s after SIGTERM";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder + "/stderr-" + what);
+    }
+    ModalScript script;
+    ExpectOffer(script, "<untitled>", MBID_YES);
+    StartProgram();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(EditText(), "kept when nothing");
+    Discard();
+}
+
+// A long open, reload or save is cut short: the program ends by its own way
+// out within two seconds. A save leaves the old file whole and nothing beside
+// it; a reload in place of changed text keeps that text, not part of the
+// file; part of a file opened is neither kept nor asked about.
+TEST_F(EndFromOutsideTest, ALongOpenReloadOrSaveIsCutShort)
+{
+    const std::string big = folder + "/big.cmd";
+    const std::string linked = folder + "/linked.cmd";
+    for (const std::string what : {"long open", "long reload", "long save", "long save in place"}) {
+        SCOPED_TRACE(what);
+        WriteFile(big, "say 'old'\r\n");
+        // A file with a second name is written in place, after a backup.
+        if (what == "long save in place") fs::create_hard_link(big, linked);
+        std::set<std::string> before;
+        for (const auto& entry : fs::directory_iterator(folder)) before.insert(entry.path().filename().string());
+        {
+            EndedProgram program(folder, what);
+            ASSERT_TRUE(program.WaitUntilReady());
+            program.Signal(SIGTERM);
+            int status = 0;
+            ASSERT_TRUE(program.Ended(std::chrono::milliseconds(2000), status))
+                << "still running 2 s after SIGTERM: " << ReadFile(folder + "/stderr-" + what);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "the program did not end by its own way out: " << ReadFile(folder + "/stderr-" + what);
+        }
+        if (what == "long open") {
+            EXPECT_TRUE(Units(QuilletKept()).empty());
+            EXPECT_EQ(ReadFile(folder + "/stderr-" + what).find("The file has changed"), std::string::npos)
+                << "asked about part of a file on the way out";
+        } else if (what.rfind("long save", 0) == 0) {
+            EXPECT_EQ(ReadFile(big), "say 'old'\r\n");
+            if (what == "long save in place") {
+                EXPECT_EQ(ReadFile(linked), "say 'old'\r\n");
+                EXPECT_EQ(fs::hard_link_count(big), 2u);
+            }
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_TRUE(before.count(name) || name == "stderr-" + what || name == "kept")
+                    << "left behind: " << name;
+            }
+            fs::remove(linked);
+        } else {
+            ModalScript script;
+            ExpectOffer(script, big, MBID_YES);
+            // The kept text was based on the old version.
+            script.onMessageBox().answer(MBID_NO);
+            StartProgram();
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(EditText(), "kept when " + what);
+        }
+        Discard();
+        for (const fs::path& unit : Units(QuilletKept())) fs::remove(unit);
+    }
 }
 
 // A settings file that cannot be written is said on standard error at the

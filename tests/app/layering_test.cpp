@@ -160,7 +160,7 @@ TEST(Layering, OnlyTheDocumentWritesItsNameMarkTitleAndText)
          {"state/Document.cpp", "state/EditorState.cpp", "tests/app/layering_test.cpp"}},
         {"sets the changed mark", std::regex(R"(\bMLM_SETCHANGED\b)"), application, {"state/Document.cpp"}},
         {"moves text between a file and the edit control",
-         std::regex(R"(\bMLM_(IMPORT|EXPORT|SETIMPORTEXPORT|SETIMPORTSIZE)\b)"), application, {"state/Document.cpp"}},
+         std::regex(R"(\bMLM_(IMPORT|EXPORT|SETIMPORTEXPORT|SETIMPORTSIZE|REPLACEBYIMPORT)\b)"), application, {"state/Document.cpp"}},
         {"sets the main window's title", std::regex(R"(WinSetWindowText\s*\(\s*(::)?hwndFrame\b)"), application,
          // A new frame starts with an empty title, before there is a document.
          {"state/Document.cpp", "framework/TWindow.cpp"}},

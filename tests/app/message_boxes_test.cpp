@@ -9,6 +9,9 @@
 #include "mainwin/TMyWindow.h"
 
 #include "pm/testhooks.h"
+#include "resources/ids.h"
+
+#include <gtest/gtest-spi.h>
 
 #include <functional>
 #include <string>
@@ -163,6 +166,25 @@ TEST_F(MessageBoxTest, ShowMessageBoxShowsWhatItIsGivenAndReturnsThePressedButto
         EXPECT_TRUE(script.finished());
         ExpectErrorAlarms(before, alarms);
     }
+}
+
+// A box the test did not script fails the test and ends without an answer,
+// even one with Yes and No alone, which the close button cannot end; a
+// dialog likewise.
+TEST_F(MessageBoxTest, AnUnscriptedBoxOrDialogFailsTheTestInsteadOfHangingIt)
+{
+    Start();
+    static ULONG answer;
+    static HWND owner;
+    answer = 0;
+    owner = Client();
+    EXPECT_NONFATAL_FAILURE(answer = WinMessageBox(HWND_DESKTOP, owner, "Load the new version?", "Quillet", 0,
+                                                   MB_YESNO | MB_QUERY),
+                            "unscripted modal window 'Quillet' saying 'Load the new version?'");
+    EXPECT_EQ(answer, MBID_ERROR);
+    EXPECT_NONFATAL_FAILURE(answer = WinDlgBox(HWND_DESKTOP, owner, WinDefDlgProc, 0, DLG_ABOUT, nullptr),
+                            "unscripted modal window");
+    EXPECT_EQ(answer, DID_ERROR);
 }
 
 }  // namespace

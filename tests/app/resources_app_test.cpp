@@ -149,7 +149,7 @@ TEST(ProgramMessages, TableHoldsIdsZeroToThirtyOne)
         "The image would take the place of the procedure itself. Nothing was written.",
         "", "", "", "", "", "",
         "%s was changed by another program. Load the new version?",
-        "%s was changed by another program. Load the new version? The changes made in Quillet would be lost.",
+        "%s was changed by another program. Load the new version? The changes made in Quillet would be replaced; Undo brings them back.",
     };
     for (ULONG id = 0; id < 32; ++id) EXPECT_EQ(pm::res::LoadMessage(0, id), expected[id]) << "message " << id;
     // Messages past the first table: the document's.
@@ -158,9 +158,10 @@ TEST(ProgramMessages, TableHoldsIdsZeroToThirtyOne)
         "%s was deleted or moved away. Quillet keeps the text and marks it changed, so that Save writes it back.",
         "File: %s. Kept: %s.",
         "A changed text could not be kept in %s: %s",
+        "The new version of %s could not be read. Quillet keeps the text it had and marks it changed.",
     };
-    for (ULONG id = 32; id < 36; ++id) EXPECT_EQ(pm::res::LoadMessage(0, id), document[id - 32]) << "message " << id;
-    EXPECT_EQ(pm::res::LoadMessage(0, 36), std::nullopt);
+    for (ULONG id = 32; id < 37; ++id) EXPECT_EQ(pm::res::LoadMessage(0, id), document[id - 32]) << "message " << id;
+    EXPECT_EQ(pm::res::LoadMessage(0, 37), std::nullopt);
 
     char buffer[256];
     EXPECT_EQ(WinLoadMessage(0, 0, 16, sizeof buffer, buffer), 68);

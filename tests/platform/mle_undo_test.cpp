@@ -207,5 +207,70 @@ TEST_F(MleUndoTest, ContextMenuUndoTogglesTheStep)
     EXPECT_EQ(Export(), "text");
 }
 
+// A file read anew in place of the text: one step, whose undo gives back the
+// old text with its own line breaks, whatever the new one brought.
+TEST_F(MleUndoTest, TextReplacedByImportsIsOneStepThatGivesTheOldTextBack)
+{
+    const std::string longLine = "say '" + std::string(9000, 'x') + "'\r\n";
+    struct ReplaceCase {
+        const char* name;
+        std::string before;
+        std::string after;
+        std::size_t chunkSize;
+    };
+    const std::vector<ReplaceCase> cases{
+        {"CrLfByLf", "say 1\r\nsay 2\r\n", "say 3\nsay 4\n", 4096},
+        {"LfByCrLf", "a\nb\nc", "x\r\ny\r\n", 4096},
+        {"MixedByCrLfInSmallChunks", "a\r\nb\nc\rd\r\n", "one\r\ntwo\r\nthree\r\n", 3},
+        {"LongLinesByShortText", longLine + longLine, "exit\r\n", 4096},
+        {"ShortTextByLongLines", "exit\n", longLine + "x\n" + longLine, 1000},
+        {"ByAnEmptyFile", "say 1\r\n", "", 4096},
+        {"EmptyTextByAFile", "", "say 1\r\n", 4096},
+    };
+    for (const ReplaceCase& replace : cases) {
+        SCOPED_TRACE(replace.name);
+        Select(0, static_cast<IPT>(Send(MLM_QUERYTEXTLENGTH)));
+        Send(MLM_CLEAR);
+        Import(replace.before);
+        Send(MLM_RESETUNDO);
+        Send(MLM_SETCHANGED, MPFROMLONG(FALSE));
+
+        Send(MLM_REPLACEBYIMPORT, MPFROMLONG(static_cast<ULONG>(replace.after.size())));
+        Import(replace.after, replace.chunkSize);
+        Send(MLM_SETCHANGED, MPFROMLONG(FALSE));
+        ASSERT_EQ(Export(), replace.after);
+        EXPECT_EQ(Send(MLM_QUERYUNDO), MAKELONG(1, MLM_IMPORT));
+
+        EXPECT_EQ(Send(MLM_UNDO), TRUE);
+        EXPECT_EQ(Export(), replace.before);
+        EXPECT_EQ(Send(MLM_QUERYCHANGED), TRUE);
+        if (!replace.before.empty()) {
+            EXPECT_EQ(Send(MLM_QUERYUNDO), MAKELONG(2, MLM_IMPORT));
+        }
+
+        EXPECT_EQ(Send(MLM_UNDO), TRUE);
+        EXPECT_EQ(Export(), replace.after);
+    }
+}
+
+TEST_F(MleUndoTest, ChangesAfterAReplacementAreStepsOfTheirOwn)
+{
+    Import("old text\r\n");
+    Send(MLM_REPLACEBYIMPORT, MPFROMLONG(0));
+    // The file was empty; what is imported later at the same place is
+    // another import, not a part of the replacement.
+    Send(MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(0));
+    Import("later\r\n", 4096, 0);
+    EXPECT_EQ(Send(MLM_UNDO), TRUE);
+    EXPECT_EQ(Export(), "");
+
+    Send(MLM_REPLACEBYIMPORT, MPFROMLONG(4));
+    Import("new\n");
+    Type("!");
+    EXPECT_EQ(Send(MLM_QUERYUNDO), MAKELONG(1, WM_CHAR));
+    EXPECT_EQ(Send(MLM_UNDO), TRUE);
+    EXPECT_EQ(Export(), "new\n");
+}
+
 }  // namespace
 }  // namespace mle_test

@@ -237,20 +237,24 @@ TEST_F(MessageBoxTest, TheOwnerIsDisabledWhileTheBoxIsOpen)
 
 TEST_F(MessageBoxTest, AnUnscriptedBoxFailsTheScriptInsteadOfHanging)
 {
-    ULONG result;
-    {
-        ModalScript script;
-        // No step: the script reports the box and closes it.
-        ::testing::TestPartResultArray failures;
+    // Yes and No alone: the close button does nothing to such a box.
+    for (ULONG style : {MB_OKCANCEL, MB_YESNO}) {
+        SCOPED_TRACE(style);
+        ULONG result;
         {
-            ::testing::ScopedFakeTestPartResultReporter reporter(
-                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-            result = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "t", "", 1, MB_OKCANCEL);
+            ModalScript script;
+            // No step: the script reports the box and ends it unanswered.
+            ::testing::TestPartResultArray failures;
+            {
+                ::testing::ScopedFakeTestPartResultReporter reporter(
+                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+                result = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "t", "", 1, style);
+            }
+            EXPECT_EQ(failures.size(), 1);
+            EXPECT_FALSE(script.finished());
         }
-        EXPECT_EQ(failures.size(), 1);
-        EXPECT_FALSE(script.finished());
+        EXPECT_EQ(result, MBID_ERROR);
     }
-    EXPECT_EQ(result, MBID_CANCEL);
 }
 
 }  // namespace

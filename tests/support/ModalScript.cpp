@@ -120,7 +120,9 @@ bool ModalScript::finished() const { return next == steps.size() && !unexpected;
 
 void ModalScript::Hook(HWND hwnd, void* context) { static_cast<ModalScript*>(context)->handle(hwnd); }
 
-static void CloseModal(HWND hwnd) { WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr); }
+// Ends it with no answer, so that the failure already recorded is what the
+// test reports, not a wait for a button nobody presses.
+static void CloseModal(HWND hwnd) { PmAbandonModal(hwnd); }
 
 void ModalScript::handle(HWND hwnd)
 {

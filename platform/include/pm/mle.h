@@ -68,6 +68,12 @@ constexpr ULONG MLM_QUERYIMPORTEXPORT = 0x01df;
 // follow will bring (the size of the file about to be read). The control
 // makes room for them at once; imports of more or fewer bytes still work.
 constexpr ULONG MLM_SETIMPORTSIZE = 0x01e0;
+// An extension of this platform: deletes the whole text and makes room for
+// the mp1 bytes of the imports that follow, as MLM_SETIMPORTSIZE does. Those
+// imports, up to any other message, make one undo step with the deletion
+// (named MLM_IMPORT), so that one MLM_UNDO gives the old text back, line
+// breaks as they were. For a file read anew in place of its old text.
+constexpr ULONG MLM_REPLACEBYIMPORT = 0x01e4;
 // Extensions of this platform that change how the text is shown, never the
 // text itself, and are no undo step. MLM_SETHIGHLIGHT colours the text as the
 // language mp1 names (MLHL_NONE: one colour); MLM_SETLINENUMBERS with mp1

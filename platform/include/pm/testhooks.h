@@ -26,6 +26,11 @@ BOOL PmPressButton(HWND hwndButton);
 BOOL PmIsMessageBox(HWND hwnd);
 ULONG PmQueryMessageBoxStyle(HWND hwnd);
 
+// Ends a modal dialog or message box with no answer (DID_ERROR, MBID_ERROR),
+// whatever buttons it has: a box with Yes and No alone ignores WM_CLOSE, so a
+// test that met a box it did not expect would wait for ever.
+BOOL PmAbandonModal(HWND hwndModal);
+
 // The number of WinAlarm calls of each type so far (WA_WARNING, WA_NOTE, WA_ERROR).
 ULONG PmQueryAlarmCount(ULONG rgfType);
 

@@ -522,6 +522,11 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // messages wait. Cheap to call often: it acts only when the window system
 // has waited a tenth of a second; TRUE when it did.
 BOOL WinKeepAlive(HAB hab);
+// An extension of this platform: TRUE once the program has been told to end
+// from outside (WM_SAVEAPPLICATION has been sent, WM_QUIT is waiting). Long
+// work that calls WinKeepAlive gives up when it turns TRUE, so that the
+// program reaches its own way out in time.
+BOOL WinQueryEnding(HAB hab);
 constexpr ULONG PM_REMOVE = 0x0001;
 constexpr ULONG PM_NOREMOVE = 0x0000;
 

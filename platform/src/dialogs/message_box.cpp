@@ -235,6 +235,18 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapti
 
 BOOL PmIsMessageBox(HWND hwnd) { return Boxes().count(hwnd) ? TRUE : FALSE; }
 
+BOOL PmAbandonModal(HWND hwnd)
+{
+    auto it = Boxes().find(hwnd);
+    if (it == Boxes().end())
+        return WinDismissDlg(hwnd, DID_ERROR) || WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr) ? TRUE : FALSE;
+    if (!it->second.done) {
+        it->second.result = MBID_ERROR;
+        it->second.done = true;
+    }
+    return TRUE;
+}
+
 ULONG PmQueryMessageBoxStyle(HWND hwnd)
 {
     auto it = Boxes().find(hwnd);

@@ -130,6 +130,10 @@ bool HandleTextMessage(pm::MleWidget& widget, ULONG msg, MPARAM mp1, MPARAM mp2,
         widget.expectImport(LONGFROMMP(mp1));
         result = MRFROMLONG(TRUE);
         return true;
+    case MLM_REPLACEBYIMPORT:
+        widget.replaceByImport(LONGFROMMP(mp1));
+        result = MRFROMLONG(TRUE);
+        return true;
     case MLM_IMPORT:
         result = MRFROMLONG(widget.importText(static_cast<IPT*>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2)));
         return true;

@@ -22,12 +22,17 @@ void MleUndo::endOperation()
     if (replaying_) {
         // The inverse just applied is the new step; it reverses the old one.
         const bool wasUndone = step_.undone;
+        openToImports_ = false;
         step_ = std::move(pending_);
         step_.undone = !wasUndone;
     } else if (extendsCurrentStep(pending_)) {
         const Primitive& added = pending_.primitives.front();
         Primitive& last = step_.primitives.back();
-        if (added.insertion()) {
+        if (added.insertion() && !last.insertion()) {
+            // The first import after the whole text was deleted.
+            step_.primitives.push_back(added);
+            openToImports_ = false;
+        } else if (added.insertion()) {
             last.length += added.length;
         } else {
             Primitive copy = added;
@@ -38,6 +43,7 @@ void MleUndo::endOperation()
             step_.primitives.push_back(copy);
         }
     } else {
+        openToImports_ = false;
         step_ = std::move(pending_);
     }
     hasStep_ = true;
@@ -57,6 +63,8 @@ bool MleUndo::extendsCurrentStep(const Step& pending) const
         return false;
     const Primitive& added = pending.primitives.front();
     const Primitive& last = step_.primitives.back();
+    if (openToImports_ && pending.message == MLM_IMPORT && added.insertion() && !last.insertion())
+        return added.position == last.position;
     if (added.insertion() != last.insertion())
         return false;
     if (added.insertion())
@@ -74,10 +82,11 @@ void MleUndo::recordInsert(long position, long length)
     pending_.primitives.push_back(Primitive{position, length, 0});
 }
 
-void MleUndo::recordDelete(long position, std::string_view bytes, std::vector<LineBreak> breaks)
+void MleUndo::recordDelete(long position, std::string_view bytes, std::vector<LineBreak> breaks, LineBreak style)
 {
     if (!recording() || bytes.empty())
         return;
+    pending_.deletedStyle = style;
     if (!breaks.empty())
         pending_.deletedBreaks.push_back({pending_.primitives.size(), std::move(breaks)});
     pending_.primitives.push_back(Primitive{position, -static_cast<long>(bytes.size()), pending_.deletedBytes.size()});
@@ -150,7 +159,7 @@ void MleUndo::applyInverse(const Step& step, MleEditTarget& target)
         const std::string_view bytes(step.deletedBytes.data() + primitive.bytesOffset,
                                      static_cast<std::size_t>(primitive.size()));
         const bool own = breaks != step.deletedBreaks.rend() && breaks->primitive == index;
-        target.insertBytes(primitive.position, bytes, own ? breaks->breaks : kInStyle);
+        target.insertBytes(primitive.position, bytes, own ? breaks->breaks : kInStyle, step.deletedStyle);
         if (own)
             ++breaks;
         caret = primitive.position + primitive.size();
@@ -161,6 +170,7 @@ void MleUndo::applyInverse(const Step& step, MleEditTarget& target)
 void MleUndo::reset()
 {
     hasStep_ = false;
+    openToImports_ = false;
     step_ = Step{};
 }
 

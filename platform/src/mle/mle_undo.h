@@ -14,6 +14,7 @@
 
 #include "mle/mle_line_breaks.h"
 
+#include "pm/mle.h"
 #include "pm/types.h"
 
 #include <string>
@@ -27,8 +28,10 @@ class MleEditTarget {
 public:
     virtual ~MleEditTarget() = default;
     // breaks: how the line breaks among the bytes are written out; empty for
-    // the document's style.
-    virtual void insertBytes(long position, std::string_view bytes, const std::vector<LineBreak>& breaks) = 0;
+    // the document's style. style: the document's style when the bytes were
+    // deleted, which a text that has no line break left takes back.
+    virtual void insertBytes(long position, std::string_view bytes, const std::vector<LineBreak>& breaks,
+                             LineBreak style) = 0;
     virtual void deleteBytes(long position, long length) = 0;
     virtual void applyColor(ULONG message, LONG color) = 0;
     // Called once after a text step was applied, with the position the caret goes to.
@@ -44,7 +47,7 @@ public:
     void endOperation();
 
     void recordInsert(long position, long length);
-    void recordDelete(long position, std::string_view bytes, std::vector<LineBreak> breaks);
+    void recordDelete(long position, std::string_view bytes, std::vector<LineBreak> breaks, LineBreak style);
     void recordColor(ULONG message, LONG oldColor, LONG newColor);
     // The insertion just recorded brought a soft break, which is no text.
     void softBreakInserted();
@@ -53,6 +56,11 @@ public:
     void reserveDeletions(std::size_t bytes);
     // Whether a deletion's bytes are wanted (not while undo is disabled).
     bool recording() const { return enabled_ && inOperation_; }
+    // The step just made deleted the whole text: the imports that follow
+    // join it until closeToImports, so that replacing the text by a file
+    // read anew is one step.
+    void openToImports() { openToImports_ = hasStep_ && !step_.undone && step_.message == MLM_IMPORT; }
+    void closeToImports() { openToImports_ = false; }
 
     // Low word 1 when the step can be undone, 2 when it was undone and can be
     // redone, 0 without a step; high word the message of the step.
@@ -84,6 +92,9 @@ private:
         std::vector<Primitive> primitives;
         std::string deletedBytes;
         std::vector<DeletedBreaks> deletedBreaks;
+        // The document's line break style when the step deleted text: a
+        // replaced text may have brought another.
+        LineBreak deletedStyle = LineBreak::CrLf;
         bool empty() const { return !color && primitives.empty(); }
     };
 
@@ -94,6 +105,7 @@ private:
     bool inOperation_ = false;
     bool replaying_ = false;
     bool hasStep_ = false;
+    bool openToImports_ = false;
     Step step_;
     Step pending_;
 };

@@ -182,11 +182,11 @@ void MleWidget::beforeDelete(long position, long length)
         std::string text;
         std::string_view deleted(bytes, static_cast<std::size_t>(length));
         if (lineBreaks_.softBreaksBefore(position + length) != lineBreaks_.softBreaksBefore(position)) {
-            text = bytesOf(position, position + length).toStdString();
+            text = bytesWithoutSoftBreaks(position, length);
             deleted = text;
             breaks.erase(std::remove(breaks.begin(), breaks.end(), LineBreak::Soft), breaks.end());
         }
-        undo_.recordDelete(lineBreaks_.textOffsetOf(position), deleted, std::move(breaks));
+        undo_.recordDelete(lineBreaks_.textOffsetOf(position), deleted, std::move(breaks), lineBreaks_.style());
     }
     lineBreaks_.beforeDelete(position, length);
     lineIndex_.beforeDelete(position, length);
@@ -196,6 +196,26 @@ void MleWidget::beforeDelete(long position, long length)
         return;
     changed_ = true;
     textChangedInOperation_ = true;
+}
+
+// The bytes of a deletion that crosses soft breaks, copied once: a whole
+// text of long lines goes into the undo step without passing through
+// further copies of its own size.
+std::string MleWidget::bytesWithoutSoftBreaks(long position, long length) const
+{
+    const auto* bytes =
+        reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), length));
+    const std::vector<long>& soft = lineBreaks_.softBreaks();
+    std::string text;
+    text.reserve(static_cast<std::size_t>(length));
+    long from = position;
+    for (auto it = std::lower_bound(soft.begin(), soft.end(), position);
+         it != soft.end() && *it < position + length; ++it) {
+        text.append(bytes + (from - position), static_cast<std::size_t>(*it - from));
+        from = *it + 1;
+    }
+    text.append(bytes + (from - position), static_cast<std::size_t>(position + length - from));
+    return text;
 }
 
 // The stretch of text an operation changed, kept in step with its later
@@ -268,6 +288,7 @@ ULONG MleWidget::importText(IPT* point, ULONG count)
 
 void MleWidget::endImportRun()
 {
+    undo_.closeToImports();
     if (!importRun_)
         return;
     importRun_ = false;
@@ -363,6 +384,22 @@ void MleWidget::replaceAllText(std::string_view bytes)
         SendScintilla(SCI_GOTOPOS, 0L);
     }
     undo_.reset();
+}
+
+// The old text goes into the undo step, and Scintilla frees its room before
+// the new text's room is asked for: at no time are there two texts besides
+// the one the step keeps.
+void MleWidget::replaceByImport(ULONG bytes)
+{
+    const bool hadText = documentLength() > 0;
+    {
+        Operation operation(*this, MLM_IMPORT);
+        replaceRange(0, documentLength(), "", 0);
+        SendScintilla(SCI_GOTOPOS, 0L);
+    }
+    if (hadText)
+        undo_.openToImports();
+    transfer_.expectImport(*this, bytes);
 }
 
 QByteArray MleWidget::allText() { return MleTransfer::textOut(*this, 0, documentLength()); }
@@ -477,8 +514,13 @@ BOOL MleWidget::undoStep()
     return undone ? TRUE : FALSE;
 }
 
-void MleWidget::insertBytes(long offset, std::string_view bytes, const std::vector<LineBreak>& breaks)
+void MleWidget::insertBytes(long offset, std::string_view bytes, const std::vector<LineBreak>& breaks,
+                            LineBreak style)
 {
+    // A text replaced whole may have brought another style; the old text's
+    // breaks that were in its style come back as they were.
+    if (queryLineCount() == 1 && bytes.find('\n') != std::string_view::npos)
+        lineBreaks_.setStyle(style);
     const long position = lineBreaks_.positionOfTextOffset(offset);
     const long firstLine = SendScintilla(SCI_LINEFROMPOSITION, position);
     replaceRange(position, position, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));

@@ -66,6 +66,7 @@ public:
     LONG queryLineCount() const;
     void setImportExport(char* buffer, ULONG size) { transfer_.setBuffer(buffer, size); }
     void expectImport(ULONG bytes) { transfer_.expectImport(*this, bytes); }
+    void replaceByImport(ULONG bytes);
     ULONG importText(IPT* point, ULONG count);
     ULONG exportText(IPT* point, ULONG* count) { return transfer_.exportText(*this, point, count); }
     ULONG insertText(const char* text);
@@ -150,6 +151,7 @@ private:
     void beforeInsert(long position, long length);
     void beforeDelete(long position, long length);
     void ensureOperation();
+    std::string bytesWithoutSoftBreaks(long position, long length) const;
     void noteTouched(long position, long insertedLength, long deletedLength);
     // Cuts the lines the operation made longer than a piece (mle_pieces.cpp).
     void cutLongLines();
@@ -183,7 +185,8 @@ private:
     QByteArray selectedBytes() const;
 
     // MleEditTarget: how the undo step is applied.
-    void insertBytes(long position, std::string_view bytes, const std::vector<LineBreak>& breaks) override;
+    void insertBytes(long position, std::string_view bytes, const std::vector<LineBreak>& breaks,
+                     LineBreak style) override;
     void deleteBytes(long position, long length) override;
     void applyColor(ULONG message, LONG color) override;
     void placeCaretAfterUndo(long position) override;

@@ -255,6 +255,12 @@ BOOL WinKeepAlive(HAB hab)
     return TRUE;
 }
 
+BOOL WinQueryEnding(HAB hab)
+{
+    if (hab == 0 || hab != currentHab) return FALSE;
+    return SessionEnding() ? TRUE : FALSE;
+}
+
 void PmSetKeepAliveInterval(ULONG milliseconds) { keepAliveInterval = std::chrono::milliseconds(milliseconds); }
 
 MRESULT WinDispatchMsg(HAB, const QMSG* pqmsg)
