@@ -8,6 +8,7 @@
 
 #include "state/EditorState.h"
 
+#include "pm/codepage.h"
 #include "pm/mle.h"
 #include "pm/testhooks.h"
 
@@ -209,6 +210,74 @@ TEST_F(DiskVersionTest, UndoTakesTheNewVersionBack)
             EXPECT_FALSE(Changed());
         }
     }
+}
+
+// A new version in another code page than the text's is read in its own and
+// saved in it. Undo cannot give the old text back with its code page, so
+// such a reload is no undo step; a reload that fails leaves the old text in
+// the code page it came in.
+TEST_F(DiskVersionTest, ANewVersionInAnotherCodePageIsReadInItsOwn)
+{
+    const std::string euro = "say 'mine \xe2\x82\xac'\r\n";  // UTF-8, and no place for it in 850
+    const std::string os2 = "say 'Gr\x81\xe1" "e \xc9\xcd\xbb'\r\n";  // code page 850 bytes
+    struct Case {
+        const char* name;
+        std::string mine;
+        ULONG myCodePage;
+        std::string theirs;
+        ULONG theirCodePage;
+    };
+    const std::vector<Case> cases{
+        {"UTF-8 text, code page 850 file", euro, CP_UTF8, os2, CP_850},
+        {"code page 850 text, UTF-8 file", os2, CP_850, euro, CP_UTF8},
+    };
+    auto codePage = [] { return static_cast<ULONG>(LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYCODEPAGE, nullptr, nullptr))); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        WriteFile(file, c.mine);
+        Restart();
+        ASSERT_EQ(codePage(), c.myCodePage);
+        {
+            ModalScript script;
+            Elsewhere(script, [&] { Theirs(c.theirs); });
+            Expect(script, Changed_(), MB_YESNO | MB_QUERY | MB_MOVEABLE, MBID_YES);
+            ComeBack();
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(codePage(), c.theirCodePage);
+        EXPECT_EQ(EditText(), c.theirs);
+        EXPECT_FALSE(Changed());
+        {
+            ModalScript script;
+            script.onMessageBox().expectText("Undo failed.").answer(MBID_OK);
+            Command(CMD_UNDO);
+            EXPECT_TRUE(script.finished()) << "no undo step across code pages";
+        }
+        EXPECT_EQ(EditText(), c.theirs);
+        Type("/* x */ ");
+        Command(CMD_SAVE);
+        EXPECT_EQ(ReadFile(file), "/* x */ " + c.theirs);
+
+        // The same change, but the file is gone when it is read.
+        fs::remove_all(file);
+        WriteFile(file, c.mine);
+        Restart();
+        Type("/* mine */ ");
+        {
+            ModalScript script;
+            Elsewhere(script, [&] { Theirs(c.theirs); });
+            script.onMessageBox().expectText(ChangedLose()).run([&](HWND) { fs::remove(file); }).answer(MBID_YES);
+            script.onMessageBox().answer(MBID_OK);
+            ComeBack();
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(codePage(), c.myCodePage);
+        EXPECT_EQ(EditText(), "/* mine */ " + c.mine);
+        EXPECT_TRUE(Changed());
+        Discard();
+    }
+    fs::remove_all(file);
 }
 
 // The file gone, or become unreadable, between the question and the read:
