@@ -5,8 +5,10 @@
 #include "framework/PMApp.h"
 #include "mainwin/TMyWindow.h"
 
+#include "DialogItems.h"
 #include "EditControl.h"
 #include "FileContents.h"
+#include "SmallDisk.h"
 
 #include "editing/FileCommands.h"
 #include "state/EditorState.h"
@@ -136,19 +138,6 @@ TEST_F(FileCommandsTest, OpenStartsFromTheDocumentsFolderAndLoadsTheFileUnchange
     EXPECT_EQ(EditText(), "say 'b'\r\n");
 }
 
-std::vector<std::string> ItemsOf(HWND dialog, USHORT id)
-{
-    std::vector<std::string> items;
-    const LONG count = LONGFROMMR(WinSendDlgItemMsg(dialog, id, LM_QUERYITEMCOUNT, nullptr, nullptr));
-    for (LONG index = 0; index < count; ++index) {
-        char text[256] = {};
-        WinSendDlgItemMsg(dialog, id, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(index), sizeof text),
-                          MPFROMP(text));
-        items.push_back(text);
-    }
-    return items;
-}
-
 // Open and Import offer every REXX type, *.CMD first and chosen, and each
 // type lists its files whatever the case of their names.
 TEST_F(FileCommandsTest, OpenAndImportOfferEachRexxTypeWithCmdFirst)
@@ -177,14 +166,14 @@ TEST_F(FileCommandsTest, OpenAndImportOfferEachRexxTypeWithCmdFirst)
         script.onDialog(100).run([&](HWND dialog) {
             Names offered;
             for (const auto& type : types) offered.push_back(type.type);
-            EXPECT_EQ(ItemsOf(dialog, DID_FILTER_CB), offered);
+            EXPECT_EQ(dialog_items::Items(dialog, DID_FILTER_CB), offered);
             const SHORT chosen = SHORT1FROMMR(WinSendDlgItemMsg(dialog, DID_FILTER_CB, LM_QUERYSELECTION,
                                                                  MPFROMSHORT(LIT_FIRST), nullptr));
             EXPECT_EQ(chosen, 0) << "*.CMD is the type chosen";
             for (std::size_t index = 0; index < std::size(types); ++index) {
                 WinSendDlgItemMsg(dialog, DID_FILTER_CB, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(index)),
                                   MPFROMSHORT(TRUE));
-                EXPECT_EQ(ItemsOf(dialog, DID_FILES_LB), types[index].files) << types[index].type;
+                EXPECT_EQ(dialog_items::Items(dialog, DID_FILES_LB), types[index].files) << types[index].type;
             }
         }).press(DID_CANCEL_PB);
         Command(command);
@@ -506,19 +495,6 @@ TEST_F(FileCommandsTest, AFullDiskKeepsTheOldFile)
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "proc.cmd" || name == "filler") << "left behind: " << name;
     }
-}
-
-// Mounts a file system of 64 KiB at mountPoint in a mount namespace of the
-// test process's own, so it goes with the process whatever happens. Empty, or
-// why it could not.
-std::string MountSmallDisk(const std::string& mountPoint)
-{
-    if (geteuid() != 0) return "mounting a small tmpfs needs root";
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return "no mount namespace of our own";
-    fs::create_directories(mountPoint);
-    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) return "cannot mount a tmpfs";
-    return "";
 }
 
 // Fills the disk but for one page.

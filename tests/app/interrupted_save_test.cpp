@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "FileContents.h"
+#include "SmallDisk.h"
 
 #include "mainwin/TMyWindow.h"
 #include "resources/ids.h"
@@ -117,18 +118,6 @@ TEST_F(InterruptedSaveTest, TheNextStartOffersTheOldTextBack)
         StartProgram();  // asks nothing: an unscripted question fails the test
         StopProgram();
     }
-}
-
-// Mounts a file system of 64 KiB in a mount namespace of the test process's
-// own, so that it goes with the process. Empty, or why it could not.
-std::string MountSmallDisk(const std::string& mountPoint)
-{
-    if (geteuid() != 0) return "mounting a small tmpfs needs root";
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return "no mount namespace of our own";
-    fs::create_directories(mountPoint);
-    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) return "cannot mount a tmpfs";
-    return "";
 }
 
 // Save As onto a disk without room: message 9, no file of that name, and

@@ -615,12 +615,17 @@ protected:
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "the program did not end by its own way out: " << ReadFile(folder + "/stderr-" + what);
         afterEnd();
+        TakeBackKeptText("kept when " + what);
+    }
 
+    // The next start offers the untitled text kept, and Yes gives it back.
+    void TakeBackKeptText(const std::string& expected)
+    {
         ModalScript script;
         ExpectOffer(script, "<untitled>", MBID_YES);
         StartProgram();
         EXPECT_TRUE(script.finished());
-        EXPECT_EQ(EditText(), "kept when " + what);
+        EXPECT_EQ(EditText(), expected);
         Discard();
     }
 };
@@ -646,12 +651,7 @@ TEST_F(EndFromOutsideTest, AnOfferLeftUnansweredAtTheEndKeepsTheKeptText)
         ASSERT_TRUE(program.Ended(std::chrono::milliseconds(2000), status)) << "still running 2 s after SIGTERM";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder + "/stderr-" + what);
     }
-    ModalScript script;
-    ExpectOffer(script, "<untitled>", MBID_YES);
-    StartProgram();
-    EXPECT_TRUE(script.finished());
-    EXPECT_EQ(EditText(), "kept when nothing");
-    Discard();
+    TakeBackKeptText("kept when nothing");
 }
 
 // A long open, reload or save is cut short: the program ends by its own way
@@ -767,12 +767,7 @@ TEST_F(EndFromOutsideTest, AKeptTextOfARunningProgramIsNotOffered)
     running.Signal(SIGKILL);
     int status = 0;
     ASSERT_TRUE(running.Ended(std::chrono::milliseconds(5000), status));
-    ModalScript script;
-    ExpectOffer(script, "<untitled>", MBID_YES);
-    StartProgram();
-    EXPECT_TRUE(script.finished());
-    EXPECT_EQ(EditText(), "kept when keeps and waits");
-    Discard();
+    TakeBackKeptText("kept when keeps and waits");
 }
 
 // kill -9 (or a crash, or a power cut) five seconds after typing stopped:
@@ -787,12 +782,7 @@ TEST_F(EndFromOutsideTest, TextTypedFiveSecondsBeforeKillNineIsOffered)
     ASSERT_FALSE(program.Ended(std::chrono::milliseconds(5000), status));
     program.Signal(SIGKILL);
     ASSERT_TRUE(program.Ended(std::chrono::milliseconds(5000), status));
-    ModalScript script;
-    ExpectOffer(script, "<untitled>", MBID_YES);
-    StartProgram();
-    EXPECT_TRUE(script.finished());
-    EXPECT_EQ(EditText(), "kept when nothing");
-    Discard();
+    TakeBackKeptText("kept when nothing");
 }
 
 // Pumps the program's messages until done() or five seconds have passed.
